@@ -1,0 +1,80 @@
+#pragma once
+// File services the library uses, behind one interface (one implementation per
+// system, plus a fault-injecting wrapper for tests). Paths are the library's own
+// Windows-style names: backslashes, trailing periods, any letter case; each
+// implementation resolves them as Windows does. Every failure throws tq::Failure
+// with one of the codes of platform/failure.h.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+enum class Access { kRead, kWrite, kReadWrite };
+
+// kExclusive: no other opener may hold the file while it is open (a second open,
+// a delete, a rename or a copy of it fails with code 70). kShared: others may read.
+enum class Share { kExclusive, kShared };
+
+enum class Creation {
+  kOpenOrCreate,      // open, creating the file empty when missing
+  kCreateOrTruncate,  // create, or cut an existing file to zero length
+  kOpenExisting,      // open; a missing file is code 53
+  kAppend,            // open or create, positioned for writes at the end
+};
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to out.size() bytes at offset; returns how many were there. Bytes past
+  // the end of the file are left as zero in out (the caller may rely on that).
+  virtual std::size_t read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+  // Writes all bytes at offset, extending the file when needed.
+  virtual void write(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
+  virtual std::uint64_t size() = 0;
+  virtual void truncate(std::uint64_t length) = 0;
+};
+
+struct DirEntry {
+  std::string name;  // without path
+  bool directory = false;
+  bool hidden = false;
+  bool system = false;
+  std::uint64_t size = 0;
+};
+
+struct PathAttributes {
+  bool directory = false;
+  bool hidden = false;
+  bool system = false;
+  std::uint64_t size = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual std::unique_ptr<File> open(const std::string& path, Access access, Share share,
+                                     Creation creation) = 0;
+  // Copies source onto target, replacing an existing target.
+  virtual void copy(const std::string& source, const std::string& target) = 0;
+  // Renames (moves) a file; an existing target is refused (75).
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+  virtual void remove(const std::string& path) = 0;
+  // Lists the entries matching a wildcard pattern ("dir\*.*", "dir\gl*.*"); the last
+  // component holds the wildcards * and ?, matched without regard to case. "." and
+  // ".." are never listed. A missing directory lists nothing.
+  virtual std::vector<DirEntry> list(const std::string& pattern) = 0;
+  virtual void make_directory(const std::string& path) = 0;
+  // The attributes of a path, or nothing when it does not exist or cannot be examined.
+  virtual std::optional<PathAttributes> attributes(const std::string& path) = 0;
+  // Pause before trying again an operation that failed on a file held elsewhere.
+  virtual void pause_before_retry() = 0;
+};
+
+}  // namespace tq

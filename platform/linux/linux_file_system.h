@@ -1,0 +1,38 @@
+#pragma once
+// The file services on Linux, resolving the library's Windows-style names as
+// Windows does: backslashes separate components; trailing periods and blanks of
+// each component are dropped; each component is matched without regard to case
+// against what exists (an exact match first); a new file takes the spelling as
+// written. "Shared with no other opener" is an exclusive lock held while the file
+// is open (a second opener fails with 70), and a held file cannot be deleted,
+// renamed or copied (70). Hidden files are those whose names begin with a period.
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace tq {
+
+class LinuxFileSystem : public FileSystem {
+ public:
+  // Relative names resolve against base_directory (the host's current directory).
+  explicit LinuxFileSystem(std::string base_directory = ".");
+
+  std::unique_ptr<File> open(const std::string& path, Access access, Share share,
+                             Creation creation) override;
+  void copy(const std::string& source, const std::string& target) override;
+  void rename(const std::string& from, const std::string& to) override;
+  void remove(const std::string& path) override;
+  std::vector<DirEntry> list(const std::string& pattern) override;
+  void make_directory(const std::string& path) override;
+  std::optional<PathAttributes> attributes(const std::string& path) override;
+  void pause_before_retry() override;
+
+  // The Linux path a library name resolves to (for the host and for tests).
+  std::string resolve(const std::string& path) const;
+
+ private:
+  std::string base_;
+};
+
+}  // namespace tq

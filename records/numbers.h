@@ -1,0 +1,26 @@
+#pragma once
+// The system's number rules: rounding half to even, the numeric masks, and the
+// numeric value of a text.
+
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+// Rounds to `decimals` decimal places, a value exactly half-way going to the even
+// neighbour (decimals 0 rounds to an integer).
+double round_half_even(double value, int decimals = 0);
+
+// Formats value with a numeric mask such as "###,###.##", "#,###,###.##",
+// "###,###,###.##", "#########.##" or "####": right-aligned in a field as wide as
+// the mask, decimals rounded half away from zero, "0" before the point when the
+// magnitude is below 1 and a position is free, "-" directly before the first
+// digit; a number too wide for the field is shown in full with "%" in front.
+std::string format_mask(double value, std::string_view mask);
+
+// The number at the start of a text: leading blanks, tabs and line feeds skipped;
+// optional sign, digits with at most one point, optional E/D exponent; "&H", "&O",
+// "&Q", "&B" and "&digits" integers. A text without a number gives 0.
+double numeric_value(std::string_view text);
+
+}  // namespace tq
