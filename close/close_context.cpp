@@ -21,8 +21,16 @@ bool CloseContext::attempt(const std::function<void()>& op) {
     } catch (const Failure& failure) {
       if (trap_ == TrapMode::kOff) return false;
       if (failure.code() != code::kPermissionDenied || !lock_wait_) throw;
+      lock_retry_text =
+          "Someone else is using or accessing these files -- press enter to try again ";
       platform.files.pause_before_retry();
     }
+  }
+}
+
+void CloseContext::remember_length(int slot, int record_length) {
+  if (slot >= 1 && slot <= FileSlots::kSlots) {
+    requested_length_[static_cast<std::size_t>(slot)] = record_length;
   }
 }
 
@@ -30,12 +38,14 @@ void CloseContext::open(int slot, std::string_view fixed_name, int record_length
                         bool keep_name) {
   const std::string path = client_file(fixed_name);
   if (!keep_name) current_file_name = path;
+  remember_length(slot, record_length);
   attempt([&] { slots.open(slot, path, record_length); });
 }
 
 void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int record_length) {
   const std::string path = client_file(fixed_name);
   current_file_name = path;
+  remember_length(slot, record_length);
   attempt([&] {
     try {
       slots.open(slot, path, record_length);
@@ -49,7 +59,12 @@ void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int 
 Bytes CloseContext::read(int slot, std::int32_t record_number) {
   Bytes record;
   if (!attempt([&] { record = slots.read(slot, record_number); })) {
-    const int length = slots.is_open(slot) ? slots.record_length(slot) : 0;
+    int length = 0;
+    if (slots.is_open(slot)) {
+      length = slots.record_length(slot);
+    } else if (slot >= 1 && slot <= FileSlots::kSlots) {
+      length = requested_length_[static_cast<std::size_t>(slot)];
+    }
     record.assign(static_cast<std::size_t>(length), 0);
   }
   return record;

@@ -12,6 +12,7 @@
 //     the next statement runs;
 //   - driver statements: a lock is reported like any other failure.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +44,9 @@ struct ClientSettings {
   std::string close_title;
 };
 
+// Derived by the initialisation. current_month and current_day are the
+// processing date's; for a 13-period client they are moved 28 days on (the month
+// may reach 13). current_year is the year of the new period month (00 after 99).
 struct PeriodValues {
   std::int16_t current_month = 0, current_day = 0, current_year = 0;
   std::int16_t new_period_month = 0;
@@ -91,6 +95,8 @@ class CloseContext {
   DateChoice dates;
   std::string status_text;
   std::string current_file_name;
+  // Stored whenever a lock is waited for; kept apart from the confirmation text,
+  // which titles the clearing questions.
   std::string lock_retry_text;
   LedgerState ledger;
   WorkingCopy work;
@@ -170,8 +176,13 @@ class CloseContext {
   void make_directory(const std::string& path);
 
  private:
+  void remember_length(int slot, int record_length);
+
   TrapMode trap_ = TrapMode::kOff;  // failures before the initialisation are ignored
   bool lock_wait_ = true;
+  // The record length each slot was last opened with, so that a read of a slot
+  // whose opening failed with the trap off still gives a whole record of zeros.
+  std::array<int, FileSlots::kSlots + 1> requested_length_{};
 };
 
 }  // namespace tq

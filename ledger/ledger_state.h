@@ -34,6 +34,9 @@ struct LedgerState {
   std::array<double, 15> capital_carry{};  // 1..14
   double older_capital_carry = 0;
   std::int32_t capital_record = 0;
+  // The capital account's period debits + credits as the roll-forward added them to
+  // its entry 1; the capital pass takes them out of entry 2 after its shift.
+  double capital_period_amount = 0;
 };
 
 }  // namespace tq

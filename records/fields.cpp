@@ -1,1 +1,118 @@
-// (being written)
+#include "records/fields.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+namespace tq {
+
+namespace {
+
+// A field that does not lie inside its record is a fault of the layout, not of
+// the data (records are always read at their full length).
+void check_field(std::size_t record_size, std::size_t offset, std::size_t width) {
+  if (offset > record_size || width > record_size - offset) {
+    throw std::out_of_range(fmt::format("field at {} of width {} outside a record of {} bytes",
+                                        offset, width, record_size));
+  }
+}
+
+template <typename Unsigned>
+Unsigned get_le(std::span<const std::uint8_t> rec, std::size_t offset) {
+  check_field(rec.size(), offset, sizeof(Unsigned));
+  Unsigned value = 0;
+  for (std::size_t i = 0; i < sizeof(Unsigned); ++i) {
+    value |= static_cast<Unsigned>(static_cast<Unsigned>(rec[offset + i]) << (8 * i));
+  }
+  return value;
+}
+
+template <typename Unsigned>
+void put_le(std::span<std::uint8_t> rec, std::size_t offset, Unsigned value) {
+  check_field(rec.size(), offset, sizeof(Unsigned));
+  for (std::size_t i = 0; i < sizeof(Unsigned); ++i) {
+    rec[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+}  // namespace
+
+std::string get_text(std::span<const std::uint8_t> rec, std::size_t offset, std::size_t width) {
+  check_field(rec.size(), offset, width);
+  return std::string(rec.begin() + static_cast<std::ptrdiff_t>(offset),
+                     rec.begin() + static_cast<std::ptrdiff_t>(offset + width));
+}
+
+void put_text(std::span<std::uint8_t> rec, std::size_t offset, std::size_t width,
+              std::string_view text) {
+  check_field(rec.size(), offset, width);
+  const std::string field = fixed_width(text, width);
+  std::copy(field.begin(), field.end(), rec.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+std::string fixed_width(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+std::int16_t get_i16(std::span<const std::uint8_t> rec, std::size_t offset) {
+  return static_cast<std::int16_t>(get_le<std::uint16_t>(rec, offset));
+}
+
+void put_i16(std::span<std::uint8_t> rec, std::size_t offset, std::int16_t value) {
+  put_le(rec, offset, static_cast<std::uint16_t>(value));
+}
+
+std::int32_t get_i32(std::span<const std::uint8_t> rec, std::size_t offset) {
+  return static_cast<std::int32_t>(get_le<std::uint32_t>(rec, offset));
+}
+
+void put_i32(std::span<std::uint8_t> rec, std::size_t offset, std::int32_t value) {
+  put_le(rec, offset, static_cast<std::uint32_t>(value));
+}
+
+double get_f64(std::span<const std::uint8_t> rec, std::size_t offset) {
+  return std::bit_cast<double>(get_le<std::uint64_t>(rec, offset));
+}
+
+void put_f64(std::span<std::uint8_t> rec, std::size_t offset, double value) {
+  put_le(rec, offset, std::bit_cast<std::uint64_t>(value));
+}
+
+float get_f32(std::span<const std::uint8_t> rec, std::size_t offset) {
+  return std::bit_cast<float>(get_le<std::uint32_t>(rec, offset));
+}
+
+void put_f32(std::span<std::uint8_t> rec, std::size_t offset, float value) {
+  put_le(rec, offset, std::bit_cast<std::uint32_t>(value));
+}
+
+std::string trim_right(std::string_view text) {
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string trim(std::string_view text) {
+  const auto begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return std::string();
+  return trim_right(text.substr(begin));
+}
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+// Values outside 0..99 are written in full ("100", "-05"): nothing is cut.
+std::string two_digits(int value) {
+  if (value < 0) return fmt::format("-{:02d}", -static_cast<long long>(value));
+  return fmt::format("{:02d}", value);
+}
+
+}  // namespace tq

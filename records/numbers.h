@@ -20,7 +20,8 @@ std::string format_mask(double value, std::string_view mask);
 
 // The number at the start of a text: leading blanks, tabs and line feeds skipped;
 // optional sign, digits with at most one point, optional E/D exponent; "&H", "&O",
-// "&Q", "&B" and "&digits" integers. A text without a number gives 0.
+// "&Q", "&B" and "&digits" integers. A text without a number gives 0; a number too
+// large for a double throws Failure(code::kOverflow).
 double numeric_value(std::string_view text);
 
 }  // namespace tq

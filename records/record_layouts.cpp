@@ -27,7 +27,7 @@ constexpr std::array kClient2 = {
     FieldSpec{"YTD detail code", 93, 1, K::kText},
     FieldSpec{"capital closing account", 94, 6, K::kText},
     FieldSpec{"not used 100", 100, 50, K::kText},
-    FieldSpec{"periods per year", 150, 1, K::kBytes},
+    FieldSpec{"periods per year", 150, 1, K::kByte},
 };
 
 constexpr std::array kControl = {

@@ -17,6 +17,7 @@ enum class FieldKind {
   kSingle,  // IEEE 754 binary32, little-endian
   kPacked,  // `count` packed amounts of 5 bytes
   kBytes,   // bytes the close carries without meaning
+  kByte,    // one unsigned byte read as a number
 };
 
 struct FieldSpec {

@@ -4,43 +4,35 @@
 // that does not fit the waiting request, or the end of the script while a request
 // waits, throws ScriptMismatch: the host stops with status 3 and its one-line reason.
 
-#include <stdexcept>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/operator.h"
+#include "platform/script/line_operator.h"
+#include "platform/script/script_mismatch.h"
 #include "platform/script/transcript.h"
 
 namespace tq {
 
-class ScriptMismatch : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class ScriptedOperator : public Operator {
+class ScriptedOperator : public LineOperator {
  public:
   // script: the whole script text; blank lines and lines starting with '#' are skipped.
   ScriptedOperator(const std::string& script, Transcript& transcript);
 
-  Answer message_box(const std::string& text, const std::string& title, Buttons buttons,
-                     Icon icon) override;
-  std::string input_box(const std::string& prompt, const std::string& title,
-                        const std::string& default_text) override;
-  void beep() override;
-  DialogEnd run_dialog(const DialogLayout& layout, DialogHandler& handler) override;
-
   // True when every script line has been used.
   bool finished() const;
+  // The first line not used yet, when there is one (for a report of lines left over).
+  std::optional<Line> next_unused() const;
+
+ protected:
+  std::optional<Line> next_line() override;
+  std::string source_name() const override { return "script"; }
+  [[noreturn]] void not_fitting(const std::string& reason) override;
 
  private:
-  struct Line {
-    int number;  // 1-based line number in the script
-    std::string text;
-  };
   std::vector<Line> lines_;
   std::size_t next_ = 0;
-  Transcript& transcript_;
 };
 
 }  // namespace tq

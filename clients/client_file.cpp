@@ -1,0 +1,45 @@
+#include "clients/client_file.h"
+
+#include <array>
+#include <memory>
+
+#include "platform/failure.h"
+
+namespace tq {
+
+namespace {
+
+std::unique_ptr<File> open_client_file(FileSystem& files, const std::string& name) {
+  try {
+    return files.open(name, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+  } catch (const Failure&) {
+    return files.open(name, Access::kRead, Share::kExclusive, Creation::kOpenOrCreate);
+  }
+}
+
+}  // namespace
+
+std::string client_file_name(const std::string& code) {
+  return code + "\\client.";
+}
+
+std::string blank_client_name() {
+  return std::string(kClientNameWidth, ' ');
+}
+
+std::optional<ClientFileProbe> probe_client_file(FileSystem& files, const std::string& code) {
+  if (code.empty()) return std::nullopt;
+  try {
+    auto file = open_client_file(files, client_file_name(code));
+    std::array<std::uint8_t, kClientRecordLength> record{};
+    ClientFileProbe probe;
+    probe.length = file->size();
+    file->read(0, record);
+    probe.name.assign(record.begin(), record.begin() + kClientNameWidth);
+    return probe;
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace tq

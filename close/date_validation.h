@@ -1,0 +1,24 @@
+#pragma once
+// Date validation: whether a text is a valid MMDDYY date, completing short entries
+// (a day alone, a month and day, a date without its leading zero) from a
+// reference date. Self-contained: it keeps nothing and reports no failure.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+class CloseContext;
+
+inline constexpr std::int16_t kDateValid = 0;
+inline constexpr std::int16_t kDateInvalid = -1;
+
+// 0 when valid, -1 when not. date may be completed in place; the reference's
+// characters 1-2 supply a missing month and 5-6 a missing year.
+std::int16_t validate_date(std::string& date, std::string_view reference);
+
+// The same, as a step of the close: stores the trace label "sub-validdate" first.
+std::int16_t validate_date(CloseContext& ctx, std::string& date, std::string_view reference);
+
+}  // namespace tq

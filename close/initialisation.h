@@ -1,0 +1,20 @@
+#pragma once
+// The initialisation of the close ("init:mclose"): demo mode, the client file, the
+// refusal of a client without a capital closing account, the period values and
+// the employee and payee counts.
+
+namespace tq {
+
+class CloseContext;
+
+// The close's scratch slot (client file, employee and payee index counts).
+inline constexpr int kScratchSlot = 9;
+
+void initialise(CloseContext& ctx);
+
+// The period values from the client settings already in the context (step of the
+// initialisation, apart for testing). Ends the call for a 13-period client whose
+// processing date is no period end.
+void derive_period_values(CloseContext& ctx);
+
+}  // namespace tq

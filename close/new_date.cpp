@@ -1,0 +1,237 @@
+#include "close/new_date.h"
+
+#include <cstdlib>
+
+#include "close/close_context.h"
+#include "close/date_text.h"
+#include "close/date_validation.h"
+#include "records/fields.h"
+#include "records/numbers.h"
+
+namespace tq {
+
+namespace {
+
+constexpr const char* kDatePrompt =
+    "Confirm or Change the New Processing Date "
+    "IF the NEW processing date is fine, then click OK. "
+    "If you select cancel then the close period will be aborted. ";
+constexpr const char* kDateTitle = "NEW Processing Date";
+
+bool is_one_of(int value, std::initializer_list<int> values) {
+  for (int v : values) {
+    if (v == value) return true;
+  }
+  return false;
+}
+
+// Months counted from year 0, month 1 of a date; floor division keeps a damaged
+// month 0 in the year before.
+int floor_div(int value, int divisor) {
+  const int q = value / divisor;
+  return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? q - 1 : q;
+}
+int month_number(std::string_view date) { return 12 * date_year(date) + date_month(date) - 1; }
+
+bool is_quarter_last_day(std::string_view date) {
+  const std::string mmdd = text_part(date, 0, 4);
+  return mmdd == "0331" || mmdd == "0630" || mmdd == "0930" || mmdd == "1231";
+}
+
+Answer ask_yes_no(CloseContext& ctx, const std::string& question) {
+  return ctx.ui().message_box(question, ctx.dates.message_text, Buttons::kYesNo, Icon::kNone);
+}
+
+void clearing_questions(CloseContext& ctx) {
+  DateChoice& dates = ctx.dates;
+  if (is_quarter_last_day(ctx.client.processing_date)) return;
+  if (dates.clear_qtd) {
+    const bool yes = ask_yes_no(ctx, "Do you want to clear QTD payroll ? ") == Answer::kYes;
+    dates.qtd_answer = yes ? "Y" : "N";
+    if (!yes) dates.clear_qtd = false;
+  }
+  if (dates.clear_ytd) {
+    const bool yes =
+        ask_yes_no(ctx, "Do you want to clear YTD payroll/payee info ? ") == Answer::kYes;
+    dates.ytd_answer = yes ? "Y" : "N";
+    if (!yes) dates.clear_ytd = false;
+  }
+}
+
+void refuse_date(CloseContext& ctx, const char* message) {
+  ctx.ui().beep();
+  ctx.ui().message_box(message, "", Buttons::kOk, Icon::kNone);
+}
+
+}  // namespace
+
+std::string twelve_period_default_date(int new_period_month, int year) {
+  const int last_day = month_length(new_period_month, year % 4 == 0);
+  return pad2(new_period_month) + pad2(last_day) + pad2(year);
+}
+
+ThirteenPeriodDefault thirteen_period_default_date(std::string_view processing_date,
+                                                   int current_period, int leap,
+                                                   std::string_view fiscal_year_end_date,
+                                                   bool clear_qtd, bool clear_ytd) {
+  int month = date_month(processing_date);
+  int day = date_day(processing_date) + 28;
+  int year = date_year(processing_date);
+
+  if (is_one_of(month, {4, 6, 9, 11}) && day > 30) {
+    day -= 30;
+    ++month;
+  }
+  if (is_one_of(month, {1, 3, 5, 7, 8, 10, 12}) || month > 12) {
+    if (day > 31) {
+      day -= 31;
+      ++month;
+    }
+    if (month > 12) {
+      month -= 12;
+      ++year;
+      if (year > 99) year -= 100;
+    }
+    if (is_one_of(month, {1, 4, 7, 10}) && day > 20) clear_qtd = true;
+    if (clear_qtd && month == 1) clear_ytd = true;
+    if (current_period == 13) day += leap;
+  }
+  if (is_one_of(month, {1, 4, 7, 10, 12}) && day > 31) day = 31;
+  if (is_one_of(month, {4, 6, 9, 11}) && day > 30) day = 30;
+  if (month == 2) {
+    const int last_day = month_length(2, year % 4 == 0);
+    if (day > last_day) {
+      day -= last_day;
+      ++month;
+    }
+  }
+
+  ThirteenPeriodDefault result;
+  result.new_period_month = static_cast<std::int16_t>(month);
+  result.date = pad2(month) + pad2(day) + pad2(year);
+  result.clear_qtd = clear_qtd;
+  result.clear_ytd = clear_ytd;
+
+  // Within three days of the fiscal year-end (same year), the year-end date itself.
+  const int mmdd = static_cast<int>(numeric_value(text_part(result.date, 0, 4)));
+  const int year_end_mmdd = static_cast<int>(numeric_value(text_part(fiscal_year_end_date, 0, 4)));
+  if (std::abs(mmdd - year_end_mmdd) < 3 &&
+      text_part(result.date, 4, 2) == text_part(fiscal_year_end_date, 4, 2)) {
+    result.date = std::string(fiscal_year_end_date);
+  }
+  return result;
+}
+
+std::int16_t proposed_new_period_month(const CloseContext& ctx) {
+  if (ctx.client.periods != 13) return ctx.period.new_period_month;
+  return thirteen_period_default_date(ctx.client.processing_date, ctx.period.current_period,
+                                      ctx.period.leap, ctx.client.fiscal_year_end_date, false,
+                                      false)
+      .new_period_month;
+}
+
+std::int16_t months_between(std::string_view processing_date, std::string_view candidate) {
+  int months = (date_month(candidate) + 12 * date_year(candidate)) -
+               12 * date_year(processing_date) - date_month(processing_date);
+  if (text_part(processing_date, 4, 2) == "99" && text_part(candidate, 4, 2) == "00") {
+    months += 1200;
+  }
+  return static_cast<std::int16_t>(months);
+}
+
+std::int16_t most_months_advanced(int periods, int current_period) {
+  // A date past the first period of the next fiscal year would skip the year-end
+  // close, which runs only when the period closed is the last of the year.
+  return static_cast<std::int16_t>(current_period >= periods ? 1 : periods - current_period);
+}
+
+bool lands_in_later_quarter(std::string_view processing_date, int months_advanced) {
+  const int from = month_number(processing_date);
+  return floor_div(from + months_advanced, 3) > floor_div(from, 3);
+}
+
+bool lands_in_later_year(std::string_view processing_date, int months_advanced) {
+  const int from = month_number(processing_date);
+  return floor_div(from + months_advanced, 12) > floor_div(from, 12);
+}
+
+void clearing_questions_and_new_date(CloseContext& ctx) {
+  ctx.trace("continue");
+  const std::string& processing_date = ctx.client.processing_date;
+  const int periods = ctx.client.periods;
+  DateChoice& dates = ctx.dates;
+
+  std::string default_date;
+  if (periods == 12) {
+    default_date =
+        twelve_period_default_date(ctx.period.new_period_month, ctx.period.current_year);
+  }
+  clearing_questions(ctx);
+  if (periods == 13) {
+    const ThirteenPeriodDefault proposal = thirteen_period_default_date(
+        processing_date, ctx.period.current_period, ctx.period.leap,
+        ctx.client.fiscal_year_end_date, dates.clear_qtd, dates.clear_ytd);
+    dates.clear_qtd = proposal.clear_qtd;
+    dates.clear_ytd = proposal.clear_ytd;
+    ctx.period.new_period_month = proposal.new_period_month;
+    default_date = proposal.date;
+  }
+
+  std::string candidate = default_date;
+  for (;;) {
+    candidate = ctx.ui().input_box(kDatePrompt, kDateTitle, candidate);
+    if (trim(candidate).empty()) {
+      ctx.close_all();
+      ctx.ui().message_box("Close Period aborted by user", "Returning to Menu", Buttons::kOk,
+                           Icon::kNone);
+      throw CallEnded{};
+    }
+    dates.typed_date = candidate;
+    if (candidate.size() < 6) candidate = "0" + candidate;
+    if (candidate.size() != 6) {
+      ctx.ui().beep();
+      continue;
+    }
+    if (validate_date(ctx, candidate, dates.typed_date) != kDateValid) {
+      ctx.ui().beep();
+      continue;
+    }
+
+    dates.months_advanced = months_between(processing_date, candidate);
+    if (dates.months_advanced < 1 && periods == 13) {
+      const int days_on = date_day(candidate) - date_day(processing_date);
+      if (days_on > 25 && days_on < 31) dates.thirteen_advance = true;
+      if (dates.thirteen_advance) dates.months_advanced = 1;
+    }
+    if (dates.months_advanced < 1) {
+      refuse_date(ctx, "Invalid DATE");
+      continue;
+    }
+    if (dates.months_advanced > most_months_advanced(periods, ctx.period.current_period)) {
+      refuse_date(ctx, "YOU CANNOT SKIP OVER YEAR-END");
+      candidate = dates.typed_date;
+      dates.months_advanced = 0;
+      continue;
+    }
+    if (dates.months_advanced > 1 && periods == 13) {
+      refuse_date(ctx, "YOU CANNOT SKIP periods With 13 period Client");
+      candidate = dates.typed_date;
+      dates.months_advanced = 0;
+      continue;
+    }
+
+    // Skipping months past a quarter's (year's) end clears what that end would have.
+    if (dates.months_advanced > 1) {
+      if (dates.qtd_answer != "N" && lands_in_later_quarter(processing_date, dates.months_advanced)) {
+        dates.clear_qtd = true;
+      }
+      if (dates.ytd_answer != "N" && lands_in_later_year(processing_date, dates.months_advanced)) {
+        dates.clear_ytd = true;
+      }
+    }
+    dates.new_processing_date = candidate;
+    return;
+  }
+}
+
+}  // namespace tq

@@ -1,0 +1,33 @@
+#pragma once
+// The employee files and the steps that read and write one employee record.
+
+#include <string_view>
+
+#include "close/close_context.h"
+
+namespace tq {
+
+namespace employee_files {
+inline constexpr std::string_view kIndex = "\\EMPLOYEE.IDX";
+inline constexpr std::string_view kRecords = "\\EMPLOYEE.FIL";
+inline constexpr int kIndexSlot = 1;
+inline constexpr int kRecordSlot = 2;
+}  // namespace employee_files
+
+// The termination test: true when the termination date (MMDDYY) lies in a month
+// before the month of the new processing date, in two-digit years, or in year 99
+// when the new date lies in year 00. A blank or zero date, and one whose month or
+// year reads as 0, is no termination.
+bool left_before(std::string_view termination_date, std::string_view new_processing_date);
+
+// READEMPLOYEES: reads record ctx.payroll.record_number of the employee file (slot
+// 2) into the record area, decodes its three groups of amounts and sets the
+// terminated-employee flag when the termination test says so.
+void read_employee(CloseContext& ctx);
+
+// WRITEEMPLOYEES: clears the current amounts, and the quarter-to-date and
+// year-to-date amounts as the clearing flags ask, and writes the record back under
+// the same record number (not in demo mode).
+void write_employee(CloseContext& ctx);
+
+}  // namespace tq

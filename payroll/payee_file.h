@@ -1,0 +1,25 @@
+#pragma once
+// The payee files and the steps that read and write one payee record.
+
+#include <string_view>
+
+#include "close/close_context.h"
+
+namespace tq {
+
+namespace payee_files {
+inline constexpr std::string_view kIndex = "\\PAYEE.idx";
+inline constexpr std::string_view kRecords = "\\PAYEE.fil";
+inline constexpr int kIndexSlot = 4;
+inline constexpr int kRecordSlot = 5;
+}  // namespace payee_files
+
+// READPAYEE: reads record ctx.payroll.record_number of the payee file (slot 5) into
+// the record area and decodes its two groups of amounts.
+void read_payee(CloseContext& ctx);
+
+// WRITEPAYEE: clears the current amounts, and the year-to-date amounts when the
+// clear-YTD flag is on, and writes the record back (not in demo mode).
+void write_payee(CloseContext& ctx);
+
+}  // namespace tq

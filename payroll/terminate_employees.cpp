@@ -1,0 +1,90 @@
+// inTerminateEmployees: at a year end, drops the employees who left before the new
+// period's month. The kept employees go into a new pair of files, the previous pair
+// is kept as "oldemp", and the new pair takes the employee files' names.
+#include "payroll/employee_file.h"
+#include "payroll/payroll_close.h"
+#include "records/fields.h"
+#include "records/record_layouts.h"
+
+namespace tq {
+
+namespace {
+
+constexpr std::string_view kLabel = "inTerminateEmployees";
+constexpr int kNewIndexSlot = 3;
+constexpr int kNewRecordSlot = 4;
+
+// Opens a new file emptied: files left by an interrupted earlier run must not
+// carry stale records into the employee file.
+void open_emptied(CloseContext& ctx, int slot, std::string_view fixed_name, int record_length) {
+  const std::string path = ctx.client_file(fixed_name);
+  ctx.current_file_name = path;
+  ctx.attempt([&] {
+    ctx.slots.open(slot, path, record_length, Access::kReadWrite, Share::kExclusive,
+                   Creation::kCreateOrTruncate);
+  });
+}
+
+// Copies every employee who stays into the new pair; returns how many stayed.
+std::int16_t copy_kept_employees(CloseContext& ctx) {
+  using namespace employee_files;
+  PayrollState& pay = ctx.payroll;
+  pay.kept_count = 0;
+  const std::int16_t count = ctx.entry_count(kIndexSlot);
+  for (int entry = 1; entry <= count; ++entry) {
+    Bytes index = ctx.read(kIndexSlot, entry);
+    const std::int16_t record_number = get_i16(index, index_entry::kRecordNumber);
+    if (record_number == 0) continue;  // entries not in use are not carried
+
+    pay.terminated_employee = false;
+    pay.record_number = record_number;
+    read_employee(ctx);
+    ctx.trace(kLabel);
+    if (!pay.terminated_employee) {
+      ++pay.kept_count;
+      put_i16(index, index_entry::kRecordNumber, pay.kept_count);
+      ctx.write(kNewIndexSlot, pay.kept_count, index);
+      ctx.write(kNewRecordSlot, pay.kept_count, pay.record);
+    }
+    pay.terminated_employee = false;
+  }
+  return pay.kept_count;
+}
+
+void close_payroll_slots(CloseContext& ctx) {
+  for (int slot = 1; slot <= 4; ++slot) ctx.close(slot);
+}
+
+// The order matters: each state a failure can leave keeps every employee under
+// one of the names.
+void replace_employee_files(CloseContext& ctx) {
+  ctx.delete_by_pattern(ctx.client_file("\\oldemp.idx"));
+  ctx.delete_by_pattern(ctx.client_file("\\oldemp.fil"));
+  ctx.rename(ctx.client_file("\\employee.idx"), ctx.client_file("\\oldemp.idx"));
+  ctx.rename(ctx.client_file("\\employee.fil"), ctx.client_file("\\oldemp.fil"));
+  ctx.rename(ctx.client_file("\\NEWEMP.fil"), ctx.client_file("\\employee.fil"));
+  ctx.rename(ctx.client_file("\\NEWEMP.IDX"), ctx.client_file("\\employee.idx"));
+}
+
+}  // namespace
+
+void terminate_employees(CloseContext& ctx) {
+  using namespace employee_files;
+  ctx.trace(kLabel);
+  if (ctx.dates.clear_ytd && ctx.payroll.terminated_employee && !ctx.demo()) {
+    close_payroll_slots(ctx);
+    ctx.open(kIndexSlot, kIndex, index_entry::kLength);
+    ctx.open(kRecordSlot, kRecords, employee::kLength);
+    open_emptied(ctx, kNewIndexSlot, "\\NEWEMP.IDX", index_entry::kLength);
+    open_emptied(ctx, kNewRecordSlot, "\\NEWEMP.FIL", employee::kLength);
+
+    const std::int16_t kept = copy_kept_employees(ctx);
+    close_payroll_slots(ctx);
+    // With nobody kept nothing is replaced: every employee stays.
+    if (kept > 0) replace_employee_files(ctx);
+  }
+  ctx.payroll.terminated_employee = false;
+  ctx.trace("ENDOF Terminate Employees");
+}
+
+}  // namespace tq

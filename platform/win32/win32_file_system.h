@@ -1,0 +1,33 @@
+#pragma once
+// The file services on Windows: the library's names go to the system unchanged
+// (it resolves backslashes, trailing periods and letter case itself). "Shared with
+// no other opener" is share mode 0, so a second opener, in this process or any
+// other, is refused by the system with a sharing violation (70), and a held file
+// cannot be deleted, renamed or copied (70). Listings are sorted without regard to
+// case, so they come out the same on every file system.
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace tq {
+
+class Win32FileSystem : public FileSystem {
+ public:
+  std::unique_ptr<File> open(const std::string& path, Access access, Share share,
+                             Creation creation) override;
+  void copy(const std::string& source, const std::string& target) override;
+  void rename(const std::string& from, const std::string& to) override;
+  void remove(const std::string& path) override;
+  std::vector<DirEntry> list(const std::string& pattern) override;
+  void make_directory(const std::string& path) override;
+  std::optional<PathAttributes> attributes(const std::string& path) override;
+  void pause_before_retry() override;
+};
+
+// The library's code for a system error number (GetLastError): sharing and lock
+// violations and a refused access 70, a missing file 53, a missing directory 76,
+// a full disk 61, anything else 75.
+int failure_code_for_system_error(unsigned long error);
+
+}  // namespace tq
