@@ -34,8 +34,7 @@ void CloseContext::remember_length(int slot, int record_length) {
   }
 }
 
-void CloseContext::open(int slot, std::string_view fixed_name, int record_length,
-                        bool keep_name) {
+void CloseContext::open(int slot, std::string_view fixed_name, int record_length, bool keep_name) {
   const std::string path = client_file(fixed_name);
   if (!keep_name) current_file_name = path;
   remember_length(slot, record_length);
@@ -96,8 +95,8 @@ void CloseContext::rename(const std::string& from, const std::string& to) {
 
 void CloseContext::write_text_file(const std::string& path, std::string_view text) {
   attempt([&] {
-    auto file = platform.files.open(path, Access::kWrite, Share::kExclusive,
-                                    Creation::kCreateOrTruncate);
+    auto file =
+        platform.files.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     file->write(0, std::span<const std::uint8_t>(bytes, text.size()));
   });

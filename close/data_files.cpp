@@ -14,10 +14,10 @@ void open_named(CloseContext& ctx, int slot, std::string_view name, int record_l
 
 void refuse_unbalanced_journal(CloseContext& ctx) {
   ctx.close_all();
-  ctx.ui().message_box("Journal is out of balance by " +
-                           format_mask(ctx.control.journal_balance, "#,###,###.##") + "." +
-                           "\r\nYou must be in balance to close !!\r\n\r\nClick OK to return to menu",
-                       "Out of Balance", Buttons::kOk, Icon::kNone);
+  ctx.ui().message_box(
+      "Journal is out of balance by " + format_mask(ctx.control.journal_balance, "#,###,###.##") +
+          "." + "\r\nYou must be in balance to close !!\r\n\r\nClick OK to return to menu",
+      "Out of Balance", Buttons::kOk, Icon::kNone);
   throw CallEnded{};
 }
 

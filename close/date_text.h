@@ -14,9 +14,15 @@ std::string text_part(std::string_view text, std::size_t pos, std::size_t length
 // The number spelled by the two characters at pos (0 when absent).
 int two_char_number(std::string_view text, std::size_t pos);
 
-inline int date_month(std::string_view date) { return two_char_number(date, 0); }
-inline int date_day(std::string_view date) { return two_char_number(date, 2); }
-inline int date_year(std::string_view date) { return two_char_number(date, 4); }
+inline int date_month(std::string_view date) {
+  return two_char_number(date, 0);
+}
+inline int date_day(std::string_view date) {
+  return two_char_number(date, 2);
+}
+inline int date_year(std::string_view date) {
+  return two_char_number(date, 4);
+}
 
 // A number written with at least two digits, a leading zero below 10.
 std::string pad2(int value);

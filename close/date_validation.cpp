@@ -33,10 +33,19 @@ std::int16_t judge_complete_date(const std::string& date) {
   const int day = date_day(date);
   const int year = date_year(date);
   switch (month) {
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
       if (day > 30) result = kDateInvalid;
       break;
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
       if (day > 31) result = kDateInvalid;
       break;
     case 2:

@@ -43,9 +43,8 @@ void read_client_file(CloseContext& ctx) {
       if (c == '\0') c = ' ';
     }
     client.capital_account = capital;
-    client.periods = rec.size() > client2::kPeriodsPerYear && rec[client2::kPeriodsPerYear] == 13
-                         ? 13
-                         : 12;
+    client.periods =
+        rec.size() > client2::kPeriodsPerYear && rec[client2::kPeriodsPerYear] == 13 ? 13 : 12;
   }
 }
 
@@ -129,7 +128,8 @@ void derive_period_values(CloseContext& ctx) {
   period.current_day = static_cast<std::int16_t>(day);
   period.current_year = static_cast<std::int16_t>(year);
   period.new_period_month = static_cast<std::int16_t>(new_period_month);
-  period.first_fiscal_month = static_cast<std::int16_t>(year_end_month + 1 > 12 ? 1 : year_end_month + 1);
+  period.first_fiscal_month =
+      static_cast<std::int16_t>(year_end_month + 1 > 12 ? 1 : year_end_month + 1);
 
   int current_period = 0;
   if (periods == 12) {

@@ -31,7 +31,9 @@ int floor_div(int value, int divisor) {
   const int q = value / divisor;
   return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? q - 1 : q;
 }
-int month_number(std::string_view date) { return 12 * date_year(date) + date_month(date) - 1; }
+int month_number(std::string_view date) {
+  return 12 * date_year(date) + date_month(date) - 1;
+}
 
 bool is_quarter_last_day(std::string_view date) {
   const std::string mmdd = text_part(date, 0, 4);
@@ -163,8 +165,7 @@ void clearing_questions_and_new_date(CloseContext& ctx) {
 
   std::string default_date;
   if (periods == 12) {
-    default_date =
-        twelve_period_default_date(ctx.period.new_period_month, ctx.period.current_year);
+    default_date = twelve_period_default_date(ctx.period.new_period_month, ctx.period.current_year);
   }
   clearing_questions(ctx);
   if (periods == 13) {
@@ -222,7 +223,8 @@ void clearing_questions_and_new_date(CloseContext& ctx) {
 
     // Skipping months past a quarter's (year's) end clears what that end would have.
     if (dates.months_advanced > 1) {
-      if (dates.qtd_answer != "N" && lands_in_later_quarter(processing_date, dates.months_advanced)) {
+      if (dates.qtd_answer != "N" &&
+          lands_in_later_quarter(processing_date, dates.months_advanced)) {
         dates.clear_qtd = true;
       }
       if (dates.ytd_answer != "N" && lands_in_later_year(processing_date, dates.months_advanced)) {

@@ -1,11 +1,15 @@
-#include <stdexcept>
-
+#include "close/close_driver.h"
 #include "entry/entries.h"
 
 namespace tq {
 
-void closemo(Platform&, const std::string&) {
-  throw std::logic_error("CLOSEMO is not available in this build");
+void closemo(Platform& platform, const std::string& client_code) {
+  run_close(platform, library_values(), client_code);
+}
+
+void closemo(Platform& platform, const char* client_code) {
+  // A code the host gives as a null text counts as the empty text: demo mode.
+  closemo(platform, std::string(client_code == nullptr ? "" : client_code));
 }
 
 }  // namespace tq

@@ -15,6 +15,8 @@ LibraryValues& library_values();
 
 // Closes the current period of the client; the code is read once, never written back.
 void closemo(Platform& platform, const std::string& client_code);
+// The same for a code given as a C text; a null text counts as the empty text.
+void closemo(Platform& platform, const char* client_code);
 // Shows the change-client dialog; the chosen client code, or empty text.
 std::string getcli(Platform& platform);
 // Shows Quick-Calc; the final total in hundredths as text (" 1234", "-500", " 0").

@@ -4,8 +4,8 @@
 
 namespace tq {
 
-void update_employees(CloseContext& ctx);      // UPDATEEMPLOYEES
-void update_payees(CloseContext& ctx);         // UPDATEPAYEE
-void terminate_employees(CloseContext& ctx);   // inTerminateEmployees
+void update_employees(CloseContext& ctx);     // UPDATEEMPLOYEES
+void update_payees(CloseContext& ctx);        // UPDATEPAYEE
+void terminate_employees(CloseContext& ctx);  // inTerminateEmployees
 
 }  // namespace tq

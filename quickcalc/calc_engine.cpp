@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/failure.h"
 #include "records/numbers.h"
 
 namespace tq {
@@ -21,6 +22,13 @@ bool fits_count(double whole) {
   return whole >= -0x1p63 && whole < 0x1p63;
 }
 
+// The nearest whole number, half-way to even. Read as the decimal the value stands
+// for (1.015 x 100 is half-way), except beyond the digits that reading holds, where
+// the double is rounded as it is.
+double nearest_whole(double value) {
+  return std::nearbyint(round_half_even(value));
+}
+
 }  // namespace
 
 void CalcEngine::append(char key) {
@@ -30,6 +38,27 @@ void CalcEngine::append(char key) {
 bool CalcEngine::entry_changed(const std::string& text) {
   entry_ = text;
   if (entry_.size() < 2 || !is_operator(entry_.back())) return false;
+  passing_failures_over([this] { apply_immediate(); });
+  entry_.clear();
+  return true;
+}
+
+void CalcEngine::confirm() {
+  passing_failures_over([this] { apply_enter(); });
+  entry_.clear();
+}
+
+template <typename Operation>
+void CalcEngine::passing_failures_over(Operation operation) {
+  // The calculator shows no messages: an amount too large to read leaves the
+  // total as it was.
+  try {
+    operation();
+  } catch (const Failure&) {
+  }
+}
+
+void CalcEngine::apply_immediate() {
   const double value = numeric_value(std::string_view(entry_).substr(0, entry_.size() - 1));
   switch (entry_.back()) {
     case '+':
@@ -46,11 +75,9 @@ bool CalcEngine::entry_changed(const std::string& text) {
       multiply(value);
       break;
   }
-  entry_.clear();
-  return true;
 }
 
-void CalcEngine::confirm() {
+void CalcEngine::apply_enter() {
   const std::string_view entry = entry_;
   const char first = entry.empty() ? '\0' : entry.front();
   if (first == '+' || first == '-') {
@@ -59,13 +86,12 @@ void CalcEngine::confirm() {
     multiply(numeric_value(entry.substr(1)));
   } else if (first == '/') {
     // This divisor is rounded to hundredths first: "/0.004" divides by nothing.
-    const double divisor = round_half_even(numeric_value(entry.substr(1)) * 100.0);
+    const double divisor = nearest_whole(numeric_value(entry.substr(1)) * 100.0);
     if (divisor != 0 && std::isfinite(divisor))
       store(static_cast<double>(total_) * 100.0 / divisor);
   } else {
     apply_plain(entry_);
   }
-  entry_.clear();
 }
 
 void CalcEngine::apply_plain(const std::string& text) {
@@ -90,20 +116,25 @@ std::string CalcEngine::total_text() const {
 }
 
 void CalcEngine::add(double amount) {
-  // Added in whole hundredths plus a fraction, so that a large total keeps every
-  // digit and a half-way sum goes to the even neighbour of the sum itself.
-  const double delta = amount * 100.0;
+  const double delta = amount * 100.0;  // hundredths
   if (!std::isfinite(delta)) return;
-  const double whole = std::trunc(delta);
-  const double fraction = delta - whole;  // exact, in (-1, 1)
-  if (!fits_count(whole)) return;
   std::int64_t sum = 0;
-  if (__builtin_add_overflow(total_, static_cast<std::int64_t>(whole), &sum)) return;
-  const bool odd = (sum & 1) != 0;
-  std::int64_t step = 0;
-  if (fraction > 0.5 || (fraction == 0.5 && odd)) step = 1;
-  if (fraction < -0.5 || (fraction == -0.5 && odd)) step = -1;
-  if (__builtin_add_overflow(sum, step, &sum)) return;
+  if (std::fabs(delta) >= 0x1p52) {
+    // Whole already; added as an integer so that a large total keeps every digit.
+    if (!fits_count(delta) ||
+        __builtin_add_overflow(total_, static_cast<std::int64_t>(delta), &sum))
+      return;
+  } else {
+    // Twice the delta, rounded whole, is odd exactly when the delta lies half-way;
+    // then the sum goes to whichever neighbour is even.
+    const auto twice = static_cast<std::int64_t>(nearest_whole(2.0 * delta));
+    if (twice % 2 == 0) {
+      if (__builtin_add_overflow(total_, twice / 2, &sum)) return;
+    } else {
+      if (__builtin_add_overflow(total_, (twice - 1) / 2, &sum)) return;
+      if ((sum & 1) != 0 && __builtin_add_overflow(sum, 1, &sum)) return;
+    }
+  }
   total_ = sum;
 }
 
@@ -117,7 +148,7 @@ void CalcEngine::divide(double divisor) {
 
 void CalcEngine::store(double hundredths) {
   if (!std::isfinite(hundredths)) return;
-  const double whole = round_half_even(hundredths);
+  const double whole = nearest_whole(hundredths);
   if (fits_count(whole)) total_ = static_cast<std::int64_t>(whole);
 }
 

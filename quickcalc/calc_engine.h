@@ -34,7 +34,11 @@ class CalcEngine {
   void multiply(double factor);
   void divide(double divisor);
   void store(double hundredths);
+  void apply_immediate();
+  void apply_enter();
   void apply_plain(const std::string& text);
+  template <typename Operation>
+  void passing_failures_over(Operation operation);
 
   std::int64_t total_ = 0;
   std::string entry_;

@@ -9,7 +9,9 @@
 
 namespace tq {
 
-int periods_per_year(const CloseContext& ctx) { return ctx.client.periods == 13 ? 13 : 12; }
+int periods_per_year(const CloseContext& ctx) {
+  return ctx.client.periods == 13 ? 13 : 12;
+}
 
 void read_cash_flow_line(CloseContext& ctx, std::int32_t record_number, CashFlowLine& line) {
   ctx.trace("9010:mclose");

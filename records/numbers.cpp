@@ -68,7 +68,8 @@ std::string rounded_units(const Decimal& d, int decimals, Ties ties) {
   }
   if (up) {
     int i = static_cast<int>(units.size()) - 1;
-    while (i >= 0 && units[static_cast<std::size_t>(i)] == '9') units[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && units[static_cast<std::size_t>(i)] == '9')
+      units[static_cast<std::size_t>(i--)] = '0';
     if (i < 0) {
       units.insert(units.begin(), '1');
     } else {
@@ -137,7 +138,8 @@ double radix_value(std::string_view text) {
     if (letter == 'h' || letter == 'o' || letter == 'q' || letter == 'b') ++i;
   }
   double value = 0;
-  for (; i < text.size() && is_digit_of(text[i], radix); ++i) value = value * radix + digit_value(text[i]);
+  for (; i < text.size() && is_digit_of(text[i], radix); ++i)
+    value = value * radix + digit_value(text[i]);
   return finite_or_overflow(value);
 }
 
@@ -156,12 +158,13 @@ double decimal_text_value(const std::string& number) {
     const std::string_view text(begin, static_cast<std::size_t>(end - begin));
     const auto e = text.find('e');
     const std::string_view mantissa = text.substr(0, e);
-    const long exponent =
-        e == std::string_view::npos ? 0 : std::clamp(std::strtol(begin + e + 1, nullptr, 10), -kFar, kFar);
+    const long exponent = e == std::string_view::npos
+                              ? 0
+                              : std::clamp(std::strtol(begin + e + 1, nullptr, 10), -kFar, kFar);
     const auto point = std::min(mantissa.find('.'), mantissa.size());
     const auto first = mantissa.find_first_of("123456789");
-    const long position = first < point ? static_cast<long>(point - first) - 1
-                                        : -static_cast<long>(first - point);
+    const long position =
+        first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
     if (position + exponent < 0) return 0.0;
     throw Failure(code::kOverflow);
   }
@@ -201,7 +204,8 @@ std::string format_mask(double value, std::string_view mask) {
   std::string text = sign + (m.commas ? with_commas(integer) : integer) + tail;
   // The "0" before the point of a value below 1 is shown only where there is room.
   if (text.size() > m.width && integer == "0" && m.point) text = sign + tail;
-  if (text.size() > m.width) return "%" + (sign + (m.commas ? with_commas(integer) : integer) + tail);
+  if (text.size() > m.width)
+    return "%" + (sign + (m.commas ? with_commas(integer) : integer) + tail);
   return std::string(m.width - text.size(), ' ') + text;
 }
 

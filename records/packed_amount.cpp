@@ -14,7 +14,8 @@ namespace {
 // depend on the floating-point rounding mode in force.
 double round_ties_to_even(double x) {
   const double r = std::round(x);  // half-way away from zero
-  if (std::fabs(x - std::trunc(x)) == 0.5 && std::fmod(r, 2.0) != 0.0) return r - std::copysign(1.0, x);
+  if (std::fabs(x - std::trunc(x)) == 0.5 && std::fmod(r, 2.0) != 0.0)
+    return r - std::copysign(1.0, x);
   return r;
 }
 
@@ -29,7 +30,8 @@ double decode_amount(std::span<const std::uint8_t> field, std::size_t i) {
   if (i < 1) return 0.0;
   const std::size_t at = kPackedSize * (i - 1);
   std::uint32_t bits = 0;
-  for (std::size_t k = 0; k < 4; ++k) bits |= static_cast<std::uint32_t>(byte_at(field, at + k)) << (8 * k);
+  for (std::size_t k = 0; k < 4; ++k)
+    bits |= static_cast<std::uint32_t>(byte_at(field, at + k)) << (8 * k);
   const auto whole = static_cast<std::int32_t>(bits);
   const std::uint8_t hundredths = byte_at(field, at + 4);
   return static_cast<double>(hundredths) / 100.0 + static_cast<double>(whole);

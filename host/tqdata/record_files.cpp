@@ -83,7 +83,7 @@ std::vector<Value> decode_values(const RecordLayout& layout, std::span<const std
         values.push_back({name, std::to_string(get_i32(rec, field.offset)), true, ""});
         break;
       case FieldKind::kDouble:
-        values.push_back({name, fmt::format("{}", get_f64(rec, field.offset)), true, ""});
+        values.push_back({name, show_double(get_f64(rec, field.offset)), true, ""});
         break;
       case FieldKind::kSingle:
         values.push_back({name, fmt::format("{}", get_f32(rec, field.offset)), true, ""});

@@ -62,20 +62,22 @@ bool is_directory(const std::string& path) {
 
 // --- names -------------------------------------------------------------------
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool same_ignoring_case(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return ascii_upper(x) == ascii_upper(y);
+         });
 }
 
 // Orders names as a case-blind directory listing does; ties by bytes, so that the
 // order never depends on the order the system hands entries out.
 bool listing_order(const std::string& a, const std::string& b) {
-  const auto blind = std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return ascii_upper(x) < ascii_upper(y); });
+  const auto blind =
+      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                   [](char x, char y) { return ascii_upper(x) < ascii_upper(y); });
   if (blind) return true;
   if (same_ignoring_case(a, b)) return a < b;
   return false;
@@ -171,8 +173,8 @@ class LinuxFile : public File {
     if (access_ == Access::kWrite) throw Failure(code::kBadFileMode);
     std::size_t done = 0;
     while (done < out.size()) {
-      const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                                static_cast<off_t>(offset + done));
+      const ssize_t n =
+          ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
       if (n < 0) {
         if (errno == EINTR) continue;
         throw Failure(code_for_errno(errno));
@@ -190,8 +192,8 @@ class LinuxFile : public File {
     if (append_) offset = size();
     std::size_t done = 0;
     while (done < data.size()) {
-      const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
-                                 static_cast<off_t>(offset + done));
+      const ssize_t n =
+          ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
       if (n < 0) {
         if (errno == EINTR) continue;
         throw Failure(code_for_errno(errno));
@@ -259,7 +261,8 @@ bool wildcard_match(const char* pattern, const char* name) {
     if (*pattern == '*') {
       star = pattern++;
       resume = name;
-    } else if (*pattern != '\0' && (*pattern == '?' || ascii_upper(*pattern) == ascii_upper(*name))) {
+    } else if (*pattern != '\0' &&
+               (*pattern == '?' || ascii_upper(*pattern) == ascii_upper(*name))) {
       ++pattern;
       ++name;
     } else if (star != nullptr) {
@@ -349,8 +352,8 @@ void LinuxFileSystem::copy(const std::string& source, const std::string& target)
   // The copy is written beside the target and renamed over it, so that a failed
   // copy (disk full) leaves the old target whole.
   const std::string temporary = join(parent_of(to), ".tqcopy-" + std::to_string(::getpid()));
-  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                         st.st_mode & 0777);
+  const int out =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
   if (out < 0) fail(errno, to);
   FdGuard out_guard{out};
   try {

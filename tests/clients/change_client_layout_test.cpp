@@ -18,11 +18,9 @@ TEST(ChangeClientLayout, SizesFollowTheListWithinTheirBounds) {
     int list_height, text_width;
   };
   const Case cases[] = {
-      {3, 4, 60, 100},     // 27 raised to 60, 24 raised to 100
-      {30, 4, 180, 100},   // 270 lowered to 180
-      {7, 17, 63, 102},
-      {20, 30, 180, 180},
-      {1, 0, 60, 100},
+      {3, 4, 60, 100},    // 27 raised to 60, 24 raised to 100
+      {30, 4, 180, 100},  // 270 lowered to 180
+      {7, 17, 63, 102},  {20, 30, 180, 180}, {1, 0, 60, 100},
   };
   for (const auto& c : cases) {
     auto layout = change_client_layout(std::vector<std::string>(c.entries, "x"), c.longest);

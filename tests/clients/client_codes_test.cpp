@@ -12,10 +12,10 @@ TEST(ClientCodes, OrderFoldsOnlyLettersToUpperCase) {
   EXPECT_FALSE(code_less("B1", "a2"));
   EXPECT_FALSE(code_less("ab", "AB"));
   EXPECT_FALSE(code_less("AB", "ab"));
-  EXPECT_TRUE(code_less("B", "B1"));      // a prefix sorts first
-  EXPECT_TRUE(code_less("B ", "B1"));     // padding blanks sort before digits
-  EXPECT_TRUE(code_less("z", "_"));       // 'z' counts as 'Z' (0x5A), below '_' (0x5F)
-  EXPECT_TRUE(code_less("Z", "\xC4"));    // bytes above 0x7F compare unsigned
+  EXPECT_TRUE(code_less("B", "B1"));    // a prefix sorts first
+  EXPECT_TRUE(code_less("B ", "B1"));   // padding blanks sort before digits
+  EXPECT_TRUE(code_less("z", "_"));     // 'z' counts as 'Z' (0x5A), below '_' (0x5F)
+  EXPECT_TRUE(code_less("Z", "\xC4"));  // bytes above 0x7F compare unsigned
 }
 
 TEST(ClientCodes, ContainsIgnoresCaseAndEmptyTextMatchesNothing) {
@@ -42,11 +42,11 @@ TEST(ClientPathsLines, LineEnds) {
   const Case cases[] = {
       {"", {}},
       {"A\r\nB\r\n", {"A", "B"}},
-      {"A\r\nB", {"A", "B"}},      // last line without its line end
-      {"A\nB\n", {"A", "B"}},      // lone LF
+      {"A\r\nB", {"A", "B"}},  // last line without its line end
+      {"A\nB\n", {"A", "B"}},  // lone LF
       {"A\r\n\r\nB\r\n", {"A", "", "B"}},
       {"\r\n", {""}},
-      {"A\rB\r\n", {"A\rB"}},      // a CR inside a line is text
+      {"A\rB\r\n", {"A\rB"}},  // a CR inside a line is text
   };
   for (const auto& c : cases) {
     EXPECT_EQ(split_text_lines(c.text), c.lines) << c.text;

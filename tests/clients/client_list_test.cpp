@@ -53,7 +53,7 @@ TEST_F(ClientListTest, ScanListsClientDirectoriesOnlyAndCleansUpEmptyClientFiles
                                                             "B1 *  " + name35("Beta Company")}));
   EXPECT_FALSE(dir.exists("nofile/client"));  // the probe's empty file is removed again
   EXPECT_FALSE(dir.exists("zero/CLIENT"));
-  EXPECT_TRUE(dir.exists("clientpaths"));     // left behind empty
+  EXPECT_TRUE(dir.exists("clientpaths"));  // left behind empty
   EXPECT_EQ(dir.read_text("clientpaths"), "");
 }
 
@@ -121,8 +121,8 @@ TEST_F(ClientListTest, ExactCodeWinsOverAnEarlierCodeContainingIt) {
     const char* text;
     std::optional<std::size_t> found;
   };
-  const Case cases[] = {{"B", 1}, {"b", 1}, {" B ", 1}, {"X", 2}, {"ab", 0},
-                        {"BX", 2}, {"Q", std::nullopt}, {"", std::nullopt}};
+  const Case cases[] = {{"B", 1},  {"b", 1},  {" B ", 1},          {"X", 2},
+                        {"ab", 0}, {"BX", 2}, {"Q", std::nullopt}, {"", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(list.search(c.text), c.found) << c.text;
 }
 
@@ -171,9 +171,8 @@ TEST_F(ClientListTest, RewriteAfterScanCarriesTheOldNameFieldOfAnAddedEntry) {
   write_client(dir, "B", "Beta");
   write_client(dir, "C", "Gamma");
   built().save_scanned();
-  EXPECT_EQ(dir.read_text("clientpaths"), "A *  " + name35("Alpha") + "\r\nB *  " +
-                                              name35("Beta") + "\r\nC *  " + name35("Gamma") +
-                                              "\r\n");
+  EXPECT_EQ(dir.read_text("clientpaths"), "A *  " + name35("Alpha") + "\r\nB *  " + name35("Beta") +
+                                              "\r\nC *  " + name35("Gamma") + "\r\n");
 
   // Next call: C has gone, the list is scanned again, and a client deeper down is
   // typed in; it takes position 2, whose name field still holds C's.
@@ -184,9 +183,9 @@ TEST_F(ClientListTest, RewriteAfterScanCarriesTheOldNameFieldOfAnAddedEntry) {
   ASSERT_EQ(list.count(), 2u);
   ASSERT_TRUE(list.add_typed_client("sub\\X"));
   list.save_scanned();
-  EXPECT_EQ(dir.read_text("clientpaths"), "A *  " + name35("Alpha") + "\r\nB *  " +
-                                              name35("Beta") + "\r\nsub\\X * " + name35("Deep") +
-                                              " *  " + name35("Gamma") + "\r\n");
+  EXPECT_EQ(dir.read_text("clientpaths"), "A *  " + name35("Alpha") + "\r\nB *  " + name35("Beta") +
+                                              "\r\nsub\\X * " + name35("Deep") + " *  " +
+                                              name35("Gamma") + "\r\n");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 namespace tq::test {
 
-std::string name35(const std::string& name) { return fixed_width(name, 35); }
+std::string name35(const std::string& name) {
+  return fixed_width(name, 35);
+}
 
 void write_client(const TempDir& dir, const std::string& code, const std::string& name) {
   std::vector<std::uint8_t> record(151, ' ');
@@ -28,7 +30,7 @@ std::vector<nlohmann::ordered_json> parse_json_lines(const std::string& text) {
 }
 
 std::vector<nlohmann::ordered_json> of_op(const std::vector<nlohmann::ordered_json>& objects,
-                                  const std::string& op) {
+                                          const std::string& op) {
   std::vector<nlohmann::ordered_json> found;
   for (const auto& object : objects) {
     if (object.value("op", "") == op) found.push_back(object);
@@ -36,15 +38,14 @@ std::vector<nlohmann::ordered_json> of_op(const std::vector<nlohmann::ordered_js
   return found;
 }
 
-GetClientRun run_get_client(FileSystem& files, const std::string& script,
-                            SelectionValues& values) {
+GetClientRun run_get_client(FileSystem& files, const std::string& script, SelectionValues& values) {
   std::ostringstream out;
   Transcript transcript(&out);
   ScriptedOperator ui(script, transcript);
   Platform platform{files, ui};
   GetClientRun run;
-  run.result = get_client(platform, {values.data_directory, values.trace_label,
-                                     values.client_codes, values.client_names});
+  run.result = get_client(platform, {values.data_directory, values.trace_label, values.client_codes,
+                                     values.client_names});
   run.transcript = parse_json_lines(out.str());
   run.script_used_up = ui.finished();
   return run;

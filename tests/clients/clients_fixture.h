@@ -25,7 +25,7 @@ std::vector<nlohmann::ordered_json> parse_json_lines(const std::string& text);
 
 // The objects of one kind ("message", "dialog", "event", ...).
 std::vector<nlohmann::ordered_json> of_op(const std::vector<nlohmann::ordered_json>& objects,
-                                  const std::string& op);
+                                          const std::string& op);
 
 // The library-wide values a run of GETCLI keeps between calls.
 struct SelectionValues {
@@ -42,8 +42,7 @@ struct GetClientRun {
 };
 
 // Runs get_client over files with the operator script.
-GetClientRun run_get_client(FileSystem& files, const std::string& script,
-                            SelectionValues& values);
+GetClientRun run_get_client(FileSystem& files, const std::string& script, SelectionValues& values);
 
 // Forwards to another file system and remembers every path it was asked to open.
 class RecordingFileSystem : public FileSystem {
@@ -57,16 +56,12 @@ class RecordingFileSystem : public FileSystem {
   void copy(const std::string& source, const std::string& target) override {
     target_.copy(source, target);
   }
-  void rename(const std::string& from, const std::string& to) override {
-    target_.rename(from, to);
-  }
+  void rename(const std::string& from, const std::string& to) override { target_.rename(from, to); }
   void remove(const std::string& path) override {
     removed.push_back(path);
     target_.remove(path);
   }
-  std::vector<DirEntry> list(const std::string& pattern) override {
-    return target_.list(pattern);
-  }
+  std::vector<DirEntry> list(const std::string& pattern) override { return target_.list(pattern); }
   void make_directory(const std::string& path) override { target_.make_directory(path); }
   std::optional<PathAttributes> attributes(const std::string& path) override {
     return target_.attributes(path);

@@ -67,12 +67,12 @@ TEST_F(GetClientTest, ScannedListIsSortedAndWrittenBackAfterOk) {
   auto dialogs = of_op(r.transcript, "dialog");
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0]["title"], "Tarnwell: Change Client");
-  EXPECT_EQ(dialogs[0]["items"], (ordered_json{"a2 *  " + name35("Alpha Company"),
-                                               "B1 *  " + name35("Beta Company")}));
+  EXPECT_EQ(dialogs[0]["items"],
+            (ordered_json{"a2 *  " + name35("Alpha Company"), "B1 *  " + name35("Beta Company")}));
   EXPECT_EQ(ended(r), "accepted");
   EXPECT_TRUE(messages(r).empty());
-  EXPECT_EQ(dir.read_text("clientpaths"), "a2 *  " + name35("Alpha Company") + "\r\nB1 *  " +
-                                              name35("Beta Company") + "\r\n");
+  EXPECT_EQ(dir.read_text("clientpaths"),
+            "a2 *  " + name35("Alpha Company") + "\r\nB1 *  " + name35("Beta Company") + "\r\n");
 }
 
 TEST_F(GetClientTest, ListFromClientPathsIsNotWrittenBack) {
@@ -85,10 +85,10 @@ TEST_F(GetClientTest, ListFromClientPathsIsNotWrittenBack) {
   auto r = run("select 2\nclick OK");
 
   EXPECT_EQ(r.result, "B");
-  EXPECT_EQ(of_op(r.transcript, "dialog").at(0)["items"],
-            (ordered_json{"    * " + name35(""), "abc * " + name35("Abc Inc"),
-                          "B   * " + name35("Bee"), "C   * " + name35(""),
-                          "ZED * " + name35("Zed Ltd")}));
+  EXPECT_EQ(
+      of_op(r.transcript, "dialog").at(0)["items"],
+      (ordered_json{"    * " + name35(""), "abc * " + name35("Abc Inc"), "B   * " + name35("Bee"),
+                    "C   * " + name35(""), "ZED * " + name35("Zed Ltd")}));
   EXPECT_EQ(state_after(r, "select 2"), R"({"text":"B","selection":2,"selected":"B"})");
   EXPECT_EQ(dir.read_text("clientpaths"), paths);
 }
@@ -100,7 +100,7 @@ TEST_F(GetClientTest, WaysOfChoosingAClient) {
     const char* how;
   };
   const Case cases[] = {
-      {"click OK", "AB", "accepted"},  // the first entry, its padding dropped by the search
+      {"click OK", "AB", "accepted"},         // the first entry, its padding dropped by the search
       {"type B\nclick OK", "B", "accepted"},  // exact code, though AB contains it
       {"type b\nenter", "B", "accepted"},
       {"type bc\nclick OK", "XBC1", "accepted"},  // part of a code: first entry containing it
@@ -244,13 +244,19 @@ TEST_F(GetClientTest, DialogSizesOfThreeAndThirtyClients) {
       write_client(office_dir, "C" + std::to_string(1000 + i), "Client");
     }
     auto r = test::run_get_client(office_files, "click CANCEL", values);
-    const auto& dialog = of_op(r.transcript, "dialog").at(0);
+    auto dialog = of_op(r.transcript, "dialog").at(0);
     EXPECT_EQ(dialog["width"], 430);
     EXPECT_EQ(dialog["height"], c.height);
     for (const auto& control : dialog["controls"]) {
-      if (control["id"] == 121) EXPECT_EQ(control["height"], c.list_height);
-      if (control["id"] == 122) EXPECT_EQ(control["width"], 100);
-      if (control["kind"] == "button") EXPECT_EQ(control["y"], c.button_y);
+      if (control["id"] == 121) {
+        EXPECT_EQ(control["height"], c.list_height);
+      }
+      if (control["id"] == 122) {
+        EXPECT_EQ(control["width"], 100);
+      }
+      if (control["kind"] == "button") {
+        EXPECT_EQ(control["y"], c.button_y);
+      }
     }
   }
 }

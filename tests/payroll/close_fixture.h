@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,13 +44,18 @@ struct CloseFixture {
     ctx.arm_trap();
   }
 
-  // A file of the client directory, as the test sees it.
-  std::string file(const std::string& name) const { return "ABC/" + name; }
-  std::vector<std::uint8_t> read(const std::string& name) const { return dir.read(file(name)); }
-  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    dir.write(file(name), bytes);
+  // Files of the client directory; names are matched without regard to case, as
+  // the library matches them.
+  std::string real_path(const std::string& name) const { return files.resolve("ABC\\" + name); }
+  std::vector<std::uint8_t> read(const std::string& name) const {
+    std::ifstream in(real_path(name), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + name);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
-  bool exists(const std::string& name) const { return dir.exists(file(name)); }
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    dir.write("ABC/" + name, bytes);
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(real_path(name)); }
 
   TempDir dir;
   LinuxFileSystem files{dir.path()};

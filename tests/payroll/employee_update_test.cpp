@@ -175,17 +175,14 @@ struct TerminationCase {
 TEST(TerminationTest, TwoDigitYearRules) {
   const std::string nuls(6, '\0');
   const std::vector<TerminationCase> cases = {
-      {"011502", "022802", true},    // January 02 before February 02
-      {"020102", "022802", false},   // the month of the new date stays
-      {"031502", "022802", false},   // later
-      {"121599", "022802", false},   // 12 x 99 + 12 is not below 12 x 2 + 2
-      {"061599", "013100", true},    // the turn of the century
-      {"123199", "013100", true},
-      {"061500", "073100", false},   // year 00 counts as no date
-      {"001502", "022803", false},   // month 00 counts as no date
-      {"      ", "022803", false},
-      {"113002", "123102", true},
-      {"123102", "013103", true},
+      {"011502", "022802", true},   // January 02 before February 02
+      {"020102", "022802", false},  // the month of the new date stays
+      {"031502", "022802", false},  // later
+      {"121599", "022802", false},  // 12 x 99 + 12 is not below 12 x 2 + 2
+      {"061599", "013100", true},   // the turn of the century
+      {"123199", "013100", true},  {"061500", "073100", false},  // year 00 counts as no date
+      {"001502", "022803", false},                               // month 00 counts as no date
+      {"      ", "022803", false}, {"113002", "123102", true},  {"123102", "013103", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(left_before(c.termination, c.new_date), c.left)

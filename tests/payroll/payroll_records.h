@@ -18,20 +18,24 @@ inline void put_amounts(std::vector<std::uint8_t>& record, std::size_t offset, i
                         double first) {
   for (int k = 0; k < count; ++k) {
     const auto bytes = encode_amount(first + 10.25 * k);
-    std::copy(bytes.begin(), bytes.end(), record.begin() + static_cast<std::ptrdiff_t>(offset + 5 * k));
+    std::copy(bytes.begin(), bytes.end(),
+              record.begin() + static_cast<std::ptrdiff_t>(offset + 5 * k));
   }
 }
 
-inline std::vector<std::uint8_t> employee_record(int seed, const std::string& termination = "      ") {
+inline std::vector<std::uint8_t> employee_record(int seed,
+                                                 const std::string& termination = "      ") {
   std::vector<std::uint8_t> record(employee::kLength);
   for (std::size_t i = 0; i < record.size(); ++i) {
     record[i] = static_cast<std::uint8_t>('A' + (i * 7 + static_cast<std::size_t>(seed)) % 26);
   }
   std::copy(termination.begin(), termination.end(), record.begin() + employee::kTerminationDate);
   // The single amounts are never decoded: a hundredths byte of 200 shows it.
-  for (std::size_t single : {employee::kCurrentSingle, employee::kQuarterSingle, employee::kYearSingle}) {
+  for (std::size_t single :
+       {employee::kCurrentSingle, employee::kQuarterSingle, employee::kYearSingle}) {
     const std::uint8_t bytes[] = {0x12, 0x34, 0x56, static_cast<std::uint8_t>(seed), 200};
-    std::copy(std::begin(bytes), std::end(bytes), record.begin() + static_cast<std::ptrdiff_t>(single));
+    std::copy(std::begin(bytes), std::end(bytes),
+              record.begin() + static_cast<std::ptrdiff_t>(single));
   }
   for (std::size_t i = 175; i < 178; ++i) record[i] = static_cast<std::uint8_t>(0xF0 + i - 175);
   for (std::size_t i = 322; i < 332; ++i) record[i] = static_cast<std::uint8_t>(0xE0 + i - 322);

@@ -11,7 +11,9 @@
 namespace tq {
 namespace {
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 struct MaskCase {
   double value;
@@ -62,10 +64,14 @@ TEST(FormatMask, TooWideIsShownInFullAfterAPercentSign) {
 
 TEST(FormatMask, RoundsHalfAwayFromZeroAsTheValueIsWritten) {
   const MaskCase cases[] = {
-      {0.125, "###,###.##", blanks(6) + "0.13"},   {-0.125, "###,###.##", blanks(5) + "-0.13"},
-      {2.675, "###,###.##", blanks(6) + "2.68"},   {1.005, "###,###.##", blanks(6) + "1.01"},
-      {2.5, "####", "   3"},                        {-2.5, "####", "  -3"},
-      {0.1 + 0.2, "###,###.##", blanks(6) + "0.30"}, {1.0049999, "###,###.##", blanks(6) + "1.00"},
+      {0.125, "###,###.##", blanks(6) + "0.13"},
+      {-0.125, "###,###.##", blanks(5) + "-0.13"},
+      {2.675, "###,###.##", blanks(6) + "2.68"},
+      {1.005, "###,###.##", blanks(6) + "1.01"},
+      {2.5, "####", "   3"},
+      {-2.5, "####", "  -3"},
+      {0.1 + 0.2, "###,###.##", blanks(6) + "0.30"},
+      {1.0049999, "###,###.##", blanks(6) + "1.00"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_mask(c.value, c.mask), c.shown) << c.value << " " << c.mask;
@@ -89,11 +95,11 @@ TEST(RoundHalfEven, HalfWayGoesToTheEvenNeighbour) {
     double rounded;
   };
   const Case cases[] = {
-      {2.5, 0, 2},        {3.5, 0, 4},        {-2.5, 0, -2},       {-3.5, 0, -4},
-      {0.125, 2, 0.12},   {0.135, 2, 0.14},   {2.675, 2, 2.68},    {2.665, 2, 2.66},
-      {-12.5, 2, -12.5},  {-0.125, 2, -0.12}, {10.0 / 3, 2, 3.33}, {2.0 / 3, 2, 0.67},
-      {0.005, 2, 0},      {0.0051, 2, 0.01},  {1234.5, -1, 1230},  {1235, -1, 1240},
-      {99.995, 2, 100},   {0.1 + 0.2, 2, 0.3}, {1e300, 2, 1e300},  {0.4, 0, 0},
+      {2.5, 0, 2},       {3.5, 0, 4},         {-2.5, 0, -2},       {-3.5, 0, -4},
+      {0.125, 2, 0.12},  {0.135, 2, 0.14},    {2.675, 2, 2.68},    {2.665, 2, 2.66},
+      {-12.5, 2, -12.5}, {-0.125, 2, -0.12},  {10.0 / 3, 2, 3.33}, {2.0 / 3, 2, 0.67},
+      {0.005, 2, 0},     {0.0051, 2, 0.01},   {1234.5, -1, 1230},  {1235, -1, 1240},
+      {99.995, 2, 100},  {0.1 + 0.2, 2, 0.3}, {1e300, 2, 1e300},   {0.4, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(round_half_even(c.value, c.decimals), c.rounded) << c.value << " to " << c.decimals;
@@ -115,16 +121,16 @@ TEST(NumericValue, ReadsTheNumberAtTheStartOfTheText) {
     double value;
   };
   const Case cases[] = {
-      {"12.5", 12.5},     {"+5", 5},          {"-3", -3},         {"1,234", 1},
-      {"12+", 12},        {"", 0},            {"abc", 0},         {" \t\n 42", 42},
-      {"\r42", 0},        {".5", 0.5},        {"-.25", -0.25},    {"1.2.3", 1.2},
-      {"1E3", 1000},      {"1e-2", 0.01},     {"2D2", 200},       {"2d+2", 200},
-      {"3E", 3},          {"3E+", 3},         {"3Ex", 3},         {"-", 0},
-      {"+.", 0},          {"- 5", 0},         {"5 6", 5},         {"007", 7},
-      {"&H1F", 31},       {"&hff", 255},      {"&O17", 15},       {"&Q17", 15},
-      {"&B101", 5},       {"&b2", 0},         {"&17", 15},        {"&8", 0},
-      {"&", 0},           {"&H", 0},          {"  &H10", 16},     {"-&H10", 0},
-      {"&HFFFF", 65535},  {"1e-400", 0},      {"0.000e999", 0},   {"123456789012", 123456789012},
+      {"12.5", 12.5},    {"+5", 5},      {"-3", -3},       {"1,234", 1},
+      {"12+", 12},       {"", 0},        {"abc", 0},       {" \t\n 42", 42},
+      {"\r42", 0},       {".5", 0.5},    {"-.25", -0.25},  {"1.2.3", 1.2},
+      {"1E3", 1000},     {"1e-2", 0.01}, {"2D2", 200},     {"2d+2", 200},
+      {"3E", 3},         {"3E+", 3},     {"3Ex", 3},       {"-", 0},
+      {"+.", 0},         {"- 5", 0},     {"5 6", 5},       {"007", 7},
+      {"&H1F", 31},      {"&hff", 255},  {"&O17", 15},     {"&Q17", 15},
+      {"&B101", 5},      {"&b2", 0},     {"&17", 15},      {"&8", 0},
+      {"&", 0},          {"&H", 0},      {"  &H10", 16},   {"-&H10", 0},
+      {"&HFFFF", 65535}, {"1e-400", 0},  {"0.000e999", 0}, {"123456789012", 123456789012},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(numeric_value(c.text), c.value) << '"' << c.text << '"';
@@ -137,8 +143,10 @@ TEST(NumericValue, NeverGivesANegativeZero) {
 }
 
 TEST(NumericValue, NumbersTooLargeForADoubleOverflow) {
-  for (const char* text : {"1e309", "-1D400", "99999e99999999999999999", "&H"
-                           "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}) {
+  const std::string huge_hex = "&H" + std::string(300, 'F');
+  const std::string huge_digits = std::string(400, '9');
+  for (const std::string& text : {std::string("1e309"), std::string("-1D400"),
+                                  std::string("99999e99999999999999999"), huge_hex, huge_digits}) {
     try {
       numeric_value(text);
       ADD_FAILURE() << text;

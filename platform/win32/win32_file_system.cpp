@@ -1,0 +1,206 @@
+#include "platform/win32/win32_file_system.h"
+
+#include "platform/win32/windows_api.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/failure.h"
+
+namespace tq {
+
+int failure_code_for_system_error(unsigned long error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return code::kPermissionDenied;
+    case ERROR_FILE_NOT_FOUND:
+      return code::kFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+      return code::kPathNotFound;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return code::kDiskFull;
+    default:
+      return code::kPathFileAccess;
+  }
+}
+
+namespace {
+
+[[noreturn]] void fail() { throw Failure(failure_code_for_system_error(GetLastError())); }
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Case-blind order, ties by bytes: the order of an NTFS listing, whatever file
+// system (FAT, or a Unix one under Wine) hands the entries out.
+bool listing_order(const DirEntry& a, const DirEntry& b) {
+  const std::string& x = a.name;
+  const std::string& y = b.name;
+  auto [px, py] = std::mismatch(x.begin(), x.end(), y.begin(), y.end(),
+                                [](char p, char q) { return ascii_upper(p) == ascii_upper(q); });
+  if (px == x.end() || py == y.end()) {
+    if (x.size() != y.size()) return x.size() < y.size();
+    return x < y;
+  }
+  return static_cast<unsigned char>(ascii_upper(*px)) <
+         static_cast<unsigned char>(ascii_upper(*py));
+}
+
+OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return position;
+}
+
+// One system call moves at most this much.
+DWORD chunk(std::size_t remaining) {
+  return static_cast<DWORD>(std::min<std::size_t>(remaining, 1u << 30));
+}
+
+class Win32File : public File {
+ public:
+  Win32File(HANDLE handle, Access access, bool append)
+      : handle_(handle), access_(access), append_(append) {}
+  ~Win32File() override { CloseHandle(handle_); }  // closing also ends the share refusal
+  Win32File(const Win32File&) = delete;
+  Win32File& operator=(const Win32File&) = delete;
+
+  std::size_t read(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    if (access_ == Access::kWrite) throw Failure(code::kBadFileMode);
+    std::size_t done = 0;
+    while (done < out.size()) {
+      OVERLAPPED position = at(offset + done);
+      DWORD got = 0;
+      if (!ReadFile(handle_, out.data() + done, chunk(out.size() - done), &got, &position)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) break;
+        fail();
+      }
+      if (got == 0) break;  // end of file
+      done += got;
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::uint8_t{0});
+    return done;
+  }
+
+  // In append mode every write goes to the current end, whatever the offset.
+  void write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
+    if (access_ == Access::kRead) throw Failure(code::kBadFileMode);
+    if (append_) offset = size();
+    std::size_t done = 0;
+    while (done < data.size()) {
+      OVERLAPPED position = at(offset + done);
+      DWORD put = 0;
+      if (!WriteFile(handle_, data.data() + done, chunk(data.size() - done), &put, &position)) {
+        fail();
+      }
+      if (put == 0) throw Failure(code::kDiskFull);
+      done += put;
+    }
+  }
+
+  std::uint64_t size() override {
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(handle_, &length)) fail();
+    return static_cast<std::uint64_t>(length.QuadPart);
+  }
+
+  void truncate(std::uint64_t length) override {
+    if (access_ == Access::kRead) throw Failure(code::kBadFileMode);
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(length);
+    if (!SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) fail();
+  }
+
+ private:
+  HANDLE handle_;
+  Access access_;
+  bool append_;
+};
+
+DWORD creation_mode(Creation creation) {
+  switch (creation) {
+    case Creation::kOpenOrCreate:
+    case Creation::kAppend:
+      return OPEN_ALWAYS;
+    case Creation::kCreateOrTruncate:
+      return CREATE_ALWAYS;
+    case Creation::kOpenExisting:
+      return OPEN_EXISTING;
+  }
+  return OPEN_EXISTING;
+}
+
+}  // namespace
+
+std::unique_ptr<File> Win32FileSystem::open(const std::string& path, Access access, Share share,
+                                            Creation creation) {
+  DWORD rights = 0;
+  if (access != Access::kWrite) rights |= GENERIC_READ;
+  // Cutting the file needs write access, even for an opener that only reads.
+  if (access != Access::kRead || creation == Creation::kCreateOrTruncate) rights |= GENERIC_WRITE;
+  const DWORD sharing = share == Share::kExclusive ? 0 : FILE_SHARE_READ;
+  HANDLE handle = CreateFileA(path.c_str(), rights, sharing, nullptr, creation_mode(creation),
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) fail();
+  return std::make_unique<Win32File>(handle, access, creation == Creation::kAppend);
+}
+
+void Win32FileSystem::copy(const std::string& source, const std::string& target) {
+  if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) fail();
+}
+
+void Win32FileSystem::rename(const std::string& from, const std::string& to) {
+  if (!MoveFileA(from.c_str(), to.c_str())) fail();  // an existing target: 183, so 75
+}
+
+void Win32FileSystem::remove(const std::string& path) {
+  if (!DeleteFileA(path.c_str())) fail();
+}
+
+std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) {
+  std::vector<DirEntry> entries;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;  // no match, or no such directory
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    DirEntry entry;
+    entry.name = name;
+    entry.directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    entry.system = (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    entry.size = entry.directory ? 0
+                                 : (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
+                                       found.nFileSizeLow;
+    entries.push_back(std::move(entry));
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(entries.begin(), entries.end(), listing_order);
+  return entries;
+}
+
+void Win32FileSystem::make_directory(const std::string& path) {
+  if (!CreateDirectoryA(path.c_str(), nullptr)) fail();  // an existing name: 183, so 75
+}
+
+std::optional<PathAttributes> Win32FileSystem::attributes(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  PathAttributes attributes;
+  attributes.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  attributes.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+  attributes.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+  attributes.size = attributes.directory
+                        ? 0
+                        : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return attributes;
+}
+
+void Win32FileSystem::pause_before_retry() { Sleep(100); }
+
+}  // namespace tq

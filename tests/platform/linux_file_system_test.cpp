@@ -1,0 +1,307 @@
+#include "platform/linux/linux_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/failure.h"
+#include "tests/support/temp_dir.h"
+
+namespace tq {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class LinuxFileSystemTest : public ::testing::Test {
+ protected:
+  int code_of(auto&& operation) {
+    try {
+      operation();
+    } catch (const Failure& failure) {
+      return failure.code();
+    }
+    return 0;
+  }
+
+  std::unique_ptr<File> open_exclusive(const std::string& name) {
+    return fs.open(name, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+  }
+
+  Bytes read_all(File& file) {
+    Bytes bytes(file.size());
+    file.read(0, bytes);
+    return bytes;
+  }
+
+  test::TempDir dir;
+  LinuxFileSystem fs{dir.path()};
+};
+
+TEST_F(LinuxFileSystemTest, NamesResolveAsWindowsWouldFindThem) {
+  dir.mkdir("ABC");
+  dir.write_text("ABC/GLCOA", "");
+  dir.write_text("ABC/GLTRAN.CTL", "");
+  dir.write_text("ABC/PAYEE.fil", "");
+  dir.mkdir("A");
+  dir.write_text("A/CLIENT", "");
+  struct Case {
+    const char* name;
+    std::string resolved;
+  };
+  const Case cases[] = {
+      {"ABC\\GLCOA.", dir.at("ABC/GLCOA")},  // trailing period: no extension
+      {"abc\\glcoa", dir.at("ABC/GLCOA")},   // letter case ignored
+      {"ABC\\gltran.ctl", dir.at("ABC/GLTRAN.CTL")},
+      {"ABC\\PAYEE.FIL", dir.at("ABC/PAYEE.fil")},
+      {"A   \\CLIENT.", dir.at("A/CLIENT")},  // blank-padded client code
+      {"A. \\CLIENT. .", dir.at("A/CLIENT")},
+      {"ABC/GLCOA", dir.at("ABC/GLCOA")},
+      {"ABC\\\\.\\GLCOA", dir.at("ABC/GLCOA")},
+      {"ABC\\NEW.File", dir.at("ABC/NEW.File")},  // new names keep their spelling
+      {"xyz\\New", dir.at("xyz/New")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs.resolve(c.name), c.resolved) << c.name;
+  EXPECT_EQ(fs.resolve(dir.path() + "\\abc\\GLCOA."), dir.at("ABC/GLCOA"));  // absolute
+}
+
+TEST_F(LinuxFileSystemTest, AnExactSpellingIsPreferred) {
+  dir.write_text("Data", "upper");
+  dir.write_text("data", "lower");
+  EXPECT_EQ(fs.resolve("data"), dir.at("data"));
+  EXPECT_EQ(fs.resolve("Data"), dir.at("Data"));
+  EXPECT_EQ(fs.resolve("DATA"), dir.at("Data"));  // of several, the first in listing order
+}
+
+TEST_F(LinuxFileSystemTest, OpensUnderAnotherCaseAndCreatesAsWritten) {
+  dir.mkdir("ABC");
+  dir.write_text("ABC/GLCOA", "abc");
+  auto file = fs.open("abc\\GlCoa.", Access::kRead, Share::kShared, Creation::kOpenExisting);
+  EXPECT_EQ(read_all(*file), (Bytes{'a', 'b', 'c'}));
+  file.reset();
+  auto created = open_exclusive("Abc\\Note01.Txt");
+  created->write(0, Bytes{'x'});
+  created.reset();
+  EXPECT_EQ(dir.read_text("ABC/Note01.Txt"), "x");
+}
+
+TEST_F(LinuxFileSystemTest, CreationModes) {
+  dir.write_text("F", "hello");
+  EXPECT_EQ(
+      code_of([&] { fs.open("missing", Access::kRead, Share::kShared, Creation::kOpenExisting); }),
+      code::kFileNotFound);
+  EXPECT_FALSE(dir.exists("missing"));
+  {
+    auto file = fs.open("F", Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+    EXPECT_EQ(file->size(), 5u);
+  }
+  {
+    auto file = fs.open("F", Access::kWrite, Share::kExclusive, Creation::kAppend);
+    file->write(0, Bytes{'!'});
+  }
+  EXPECT_EQ(dir.read_text("F"), "hello!");
+  {
+    auto file = fs.open("f", Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
+    EXPECT_EQ(file->size(), 0u);
+  }
+  EXPECT_EQ(dir.read_text("F"), "");
+  auto fresh = open_exclusive("G");
+  EXPECT_TRUE(dir.exists("G"));
+}
+
+TEST_F(LinuxFileSystemTest, ReadingPastTheEndGivesZeroBytes) {
+  dir.write_text("F", "abc");
+  auto file = open_exclusive("F");
+  Bytes out(6, 0xEE);
+  EXPECT_EQ(file->read(1, out), 2u);
+  EXPECT_EQ(out, (Bytes{'b', 'c', 0, 0, 0, 0}));
+  Bytes beyond(3, 0xEE);
+  EXPECT_EQ(file->read(100, beyond), 0u);
+  EXPECT_EQ(beyond, Bytes(3, 0));
+}
+
+TEST_F(LinuxFileSystemTest, WritingPastTheEndExtendsTheFile) {
+  auto file = open_exclusive("F");
+  file->write(4, Bytes{'x', 'y'});
+  EXPECT_EQ(file->size(), 6u);
+  EXPECT_EQ(read_all(*file), (Bytes{0, 0, 0, 0, 'x', 'y'}));
+  file->truncate(5);
+  EXPECT_EQ(file->size(), 5u);
+}
+
+TEST_F(LinuxFileSystemTest, TheOpenModeLimitsWhatAFileAllows) {
+  dir.write_text("F", "abc");
+  auto reader = fs.open("F", Access::kRead, Share::kShared, Creation::kOpenExisting);
+  EXPECT_EQ(code_of([&] { reader->write(0, Bytes{'x'}); }), code::kBadFileMode);
+  EXPECT_EQ(code_of([&] { reader->truncate(0); }), code::kBadFileMode);
+  reader.reset();
+  auto writer = fs.open("F", Access::kWrite, Share::kExclusive, Creation::kOpenExisting);
+  Bytes out(1);
+  EXPECT_EQ(code_of([&] { writer->read(0, out); }), code::kBadFileMode);
+}
+
+TEST_F(LinuxFileSystemTest, AnExclusiveOpenLocksOutEveryOtherOpener) {
+  auto holder = open_exclusive("ABC.DAT");
+  for (auto share : {Share::kExclusive, Share::kShared}) {
+    EXPECT_EQ(code_of([&] { fs.open("abc.dat", Access::kRead, share, Creation::kOpenExisting); }),
+              code::kPermissionDenied);
+  }
+  holder.reset();
+  EXPECT_NO_THROW(open_exclusive("abc.dat"));
+}
+
+TEST_F(LinuxFileSystemTest, SharedOpenersKeepOutAnExclusiveOne) {
+  auto reader = fs.open("F", Access::kRead, Share::kShared, Creation::kOpenOrCreate);
+  EXPECT_NO_THROW(fs.open("F", Access::kRead, Share::kShared, Creation::kOpenExisting));
+  EXPECT_EQ(code_of([&] { open_exclusive("F"); }), code::kPermissionDenied);
+}
+
+TEST_F(LinuxFileSystemTest, ALockedFileIsNeverCutByAnotherOpener) {
+  dir.write_text("F", "keep");
+  auto holder = open_exclusive("F");
+  EXPECT_EQ(code_of([&] {
+              fs.open("F", Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
+            }),
+            code::kPermissionDenied);
+  EXPECT_EQ(dir.read_text("F"), "keep");
+}
+
+TEST_F(LinuxFileSystemTest, AHeldFileCannotBeDeletedRenamedOrCopied) {
+  dir.write_text("HELD", "data");
+  dir.write_text("OTHER", "other");
+  auto holder = open_exclusive("held");
+  EXPECT_EQ(code_of([&] { fs.remove("HELD"); }), code::kPermissionDenied);
+  EXPECT_EQ(code_of([&] { fs.rename("HELD", "MOVED"); }), code::kPermissionDenied);
+  EXPECT_EQ(code_of([&] { fs.copy("HELD", "COPY"); }), code::kPermissionDenied);
+  EXPECT_EQ(code_of([&] { fs.copy("OTHER", "held"); }), code::kPermissionDenied);
+  EXPECT_TRUE(dir.exists("HELD"));
+  EXPECT_FALSE(dir.exists("MOVED"));
+  EXPECT_FALSE(dir.exists("COPY"));
+  EXPECT_EQ(dir.read_text("HELD"), "data");
+  holder.reset();
+  EXPECT_NO_THROW(fs.remove("held"));
+  EXPECT_FALSE(dir.exists("HELD"));
+}
+
+TEST_F(LinuxFileSystemTest, AFileOpenForReadingCanBeCopied) {
+  dir.write_text("SRC", "data");
+  auto reader = fs.open("SRC", Access::kRead, Share::kShared, Creation::kOpenExisting);
+  fs.copy("src", "DST");
+  EXPECT_EQ(dir.read_text("DST"), "data");
+}
+
+TEST_F(LinuxFileSystemTest, CopyReplacesTheTarget) {
+  dir.mkdir("ABC/PRIOR");
+  dir.write_text("ABC/GLCOA", "new contents");
+  dir.write_text("ABC/PRIOR/GLCOA", "old contents that were longer");
+  fs.copy("ABC\\GLCOA.", "abc\\prior\\glcoa.");
+  EXPECT_EQ(dir.read_text("ABC/PRIOR/GLCOA"), "new contents");
+  fs.copy("ABC\\GLCOA.", "ABC\\GLCOA03");
+  EXPECT_EQ(dir.read_text("ABC/GLCOA03"), "new contents");
+  EXPECT_EQ(fs.list("ABC\\PRIOR\\*.*").size(), 1u);  // nothing left beside it
+}
+
+TEST_F(LinuxFileSystemTest, Renames) {
+  dir.write_text("A", "a");
+  dir.write_text("B", "b");
+  EXPECT_EQ(code_of([&] { fs.rename("a", "b"); }), code::kPathFileAccess);  // target exists
+  EXPECT_EQ(dir.read_text("B"), "b");
+  fs.rename("a", "C.NEW");
+  EXPECT_EQ(dir.read_text("C.NEW"), "a");
+  fs.rename("c.new", "C.New");  // only the letter case changes
+  EXPECT_EQ(dir.read_text("C.New"), "a");
+  EXPECT_FALSE(dir.exists("C.NEW"));
+  EXPECT_EQ(code_of([&] { fs.rename("missing", "D"); }), code::kFileNotFound);
+  EXPECT_EQ(code_of([&] { fs.rename("B", "nodir\\B"); }), code::kPathNotFound);
+}
+
+TEST_F(LinuxFileSystemTest, FailuresCarryTheirCodes) {
+  dir.write_text("FILE", "x");
+  EXPECT_EQ(code_of([&] { fs.remove("missing"); }), code::kFileNotFound);
+  EXPECT_EQ(code_of([&] { fs.remove("nodir\\x"); }), code::kPathNotFound);
+  EXPECT_EQ(code_of([&] {
+              fs.open("nodir\\x", Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+            }),
+            code::kPathNotFound);
+  EXPECT_EQ(
+      code_of([&] { fs.open("FILE\\x", Access::kRead, Share::kShared, Creation::kOpenExisting); }),
+      code::kPathNotFound);  // a file where a directory should be
+  EXPECT_EQ(code_of([&] { fs.copy("missing", "x"); }), code::kFileNotFound);
+  EXPECT_EQ(code_of([&] { fs.copy("FILE", "nodir\\x"); }), code::kPathNotFound);
+  dir.mkdir("SUB");
+  EXPECT_EQ(code_of([&] { open_exclusive("SUB"); }), code::kPathFileAccess);
+  EXPECT_EQ(code_of([&] { fs.make_directory("sub"); }), code::kPathFileAccess);
+  EXPECT_EQ(code_of([&] { fs.make_directory("nodir\\sub"); }), code::kPathNotFound);
+}
+
+TEST_F(LinuxFileSystemTest, ReadOnlyPlacesAreRefusedWithTheLockCode) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  dir.mkdir("RO");
+  ::chmod(dir.at("RO").c_str(), 0555);
+  EXPECT_EQ(code_of([&] { open_exclusive("RO\\F"); }), code::kPermissionDenied);
+  ::chmod(dir.at("RO").c_str(), 0755);
+}
+
+TEST_F(LinuxFileSystemTest, MakesDirectories) {
+  fs.make_directory("ABC\\");
+  fs.make_directory("abc\\Prior");
+  EXPECT_TRUE(dir.exists("ABC/Prior"));
+  const auto attributes = fs.attributes("ABC\\PRIOR");
+  ASSERT_TRUE(attributes.has_value());
+  EXPECT_TRUE(attributes->directory);
+}
+
+TEST_F(LinuxFileSystemTest, ListsMatchingEntriesWithTheirAttributes) {
+  dir.mkdir("ABC/SUB");
+  dir.write_text("ABC/note1.txt", "12345");
+  dir.write_text("ABC/NOTE2", "");
+  dir.write_text("ABC/GLCOA", "");
+  dir.write_text("ABC/.hidden", "");
+  auto names = [](const std::vector<DirEntry>& entries) {
+    std::vector<std::string> result;
+    for (const auto& e : entries) result.push_back(e.name);
+    return result;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(fs.list("abc\\*.*")), (Names{".hidden", "GLCOA", "note1.txt", "NOTE2", "SUB"}));
+  EXPECT_EQ(names(fs.list("ABC\\NOTE*.*")), (Names{"note1.txt", "NOTE2"}));
+  EXPECT_EQ(names(fs.list("ABC\\note?.TXT")), (Names{"note1.txt"}));
+  EXPECT_EQ(names(fs.list("ABC\\gl*")), (Names{"GLCOA"}));
+  EXPECT_EQ(names(fs.list("ABC\\glcoa.")), (Names{"GLCOA"}));
+  EXPECT_TRUE(fs.list("ABC\\x*").empty());
+  EXPECT_TRUE(fs.list("MISSING\\*.*").empty());
+
+  const auto all = fs.list("ABC\\*");
+  const auto find = [&](const std::string& name) {
+    return *std::find_if(all.begin(), all.end(), [&](const DirEntry& e) { return e.name == name; });
+  };
+  EXPECT_TRUE(find("SUB").directory);
+  EXPECT_FALSE(find("note1.txt").directory);
+  EXPECT_EQ(find("note1.txt").size, 5u);
+  EXPECT_TRUE(find(".hidden").hidden);
+  EXPECT_FALSE(find("GLCOA").hidden);
+  EXPECT_FALSE(find("GLCOA").system);
+}
+
+TEST_F(LinuxFileSystemTest, ListsTheBaseDirectory) {
+  dir.write_text("clientpaths", "");
+  dir.mkdir("DEMO");
+  ASSERT_EQ(fs.list("*.*").size(), 2u);
+}
+
+TEST_F(LinuxFileSystemTest, AttributesOfAPath) {
+  dir.write_text("ABC/GLCOA", "123");
+  dir.write_text("ABC/.x", "");
+  const auto file = fs.attributes("abc\\glcoa.");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_FALSE(file->directory);
+  EXPECT_EQ(file->size, 3u);
+  EXPECT_TRUE(fs.attributes("ABC\\.X")->hidden);
+  EXPECT_FALSE(fs.attributes("ABC\\missing").has_value());
+  EXPECT_FALSE(fs.attributes("nodir\\missing").has_value());
+}
+
+}  // namespace
+}  // namespace tq
