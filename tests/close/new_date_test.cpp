@@ -114,21 +114,123 @@ TEST(DateDialogue, AcceptsTheDefault) {
 
 TEST(DateDialogue, RefusesDatesAndAsksAgain) {
   Dialogue d("063023", 12, 6, 7, 23);
-  d.answer({"input 063023", "input 4302", "input 43023", "input 13123", "input 073123"});
+  d.answer({"input 063023", "input 023023", "input 4302", "input 43023", "input 13123",
+            "input 073123"});
+  // The same date, February 30, 4302 (five characters with the zero), two
+  // earlier dates; each box shows the candidate of the moment.
   EXPECT_EQ(d.seen(), Seen({"input 073123", "beep", ": Invalid DATE", "input 063023", "beep",
-                            "input 04302", "beep", ": Invalid DATE", "input 043023", "beep",
-                            "input 013123", "input 073123"}.size() == 0
-                               ? Seen{}
-                               : d.seen()));
-  // In order: same date refused, 4302 too short once the zero is put in front,
-  // an earlier date refused, 13123 (January 31) earlier again.
-  const Seen expected = {"input 073123", "beep", ": Invalid DATE", "input 063023", "beep",
-                         "input 04302",  "beep", ": Invalid DATE", "input 043023", "beep",
-                         ": Invalid DATE", "input 013123"};
-  Seen got = d.seen();
-  EXPECT_EQ(got, expected);
+                            "input 023023", "beep", "input 04302", "beep", ": Invalid DATE",
+                            "input 043023", "beep", ": Invalid DATE", "input 013123"}));
+  EXPECT_EQ(d.run.op.of_kind("message")[0].buttons, Buttons::kOk);
   EXPECT_EQ(d.ctx.dates.new_processing_date, "073123");
+  EXPECT_EQ(d.ctx.dates.typed_date, "073123");
 }
+
+TEST(DateDialogue, CannotSkipOverTheYearEnd) {
+  // Period 11 of 12: December is the last period; January would skip the
+  // year-end close. The box then shows the date as typed.
+  Dialogue d("113023", 12, 11, 12, 23);
+  d.answer({"input 22924", "input 013124", "input 123123"});
+  EXPECT_EQ(d.seen(), Seen({"input 123123", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
+                            "input 22924", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
+                            "input 013124"}));
+  EXPECT_EQ(d.ctx.dates.new_processing_date, "123123");
+}
+
+TEST(DateDialogue, FromTheLastPeriodOnlyIntoTheFirstOfTheNextYear) {
+  Dialogue d("123123", 12, 12, 1, 24);
+  d.answer({"input 022924", "input 013124"});
+  EXPECT_EQ(d.seen(), Seen({"input 013124", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
+                            "input 022924"}));
+  EXPECT_EQ(d.ctx.dates.months_advanced, 1);
+
+  Dialogue century("123199", 12, 12, 1, 0);
+  century.answer({"OK"});
+  EXPECT_EQ(century.seen(), Seen({"input 013100"}));
+  EXPECT_EQ(century.ctx.dates.months_advanced, 1);
+}
+
+TEST(DateDialogue, ThirteenPeriods) {
+  Dialogue same_month("010223", 13, 1, 1, 23);
+  same_month.answer({"OK"});
+  EXPECT_EQ(same_month.seen(), Seen({"input 013023"}));
+  EXPECT_EQ(same_month.ctx.dates.months_advanced, 1);
+  EXPECT_TRUE(same_month.ctx.dates.thirteen_advance);
+  EXPECT_EQ(same_month.ctx.period.new_period_month, 1);
+
+  Dialogue skip("012823", 13, 1, 2, 23);
+  skip.answer({"input 032523", "input 022523"});
+  EXPECT_EQ(skip.seen(), Seen({"input 022523", "beep",
+                               ": YOU CANNOT SKIP periods With 13 period Client", "input 032523"}));
+  EXPECT_EQ(skip.ctx.dates.new_processing_date, "022523");
+  EXPECT_FALSE(skip.ctx.dates.thirteen_advance);
+}
+
+TEST(DateDialogue, CancelEndsTheCall) {
+  for (const char* answer : {"Cancel", "input    "}) {
+    Dialogue d("063023", 12, 6, 7, 23);
+    d.run.op.add({answer, "OK"});
+    EXPECT_THROW(clearing_questions_and_new_date(d.ctx), CallEnded);
+    EXPECT_EQ(d.seen(),
+              Seen({"input 073123", "Returning to Menu: Close Period aborted by user"}));
+  }
+}
+
+TEST(ClearingQuestions, AskedInsideAQuarterTitledWithTheConfirmation) {
+  Dialogue d("121523", 12, 12, 1, 24);
+  d.ctx.dates.clear_qtd = d.ctx.dates.clear_ytd = true;
+  d.answer({"No", "Yes", "OK"});
+  EXPECT_EQ(d.seen(), Seen({"the confirmation text: Do you want to clear QTD payroll ? ",
+                            "the confirmation text: Do you want to clear YTD payroll/payee info ? ",
+                            "input 013124"}));
+  EXPECT_EQ(d.run.op.requests[0].buttons, Buttons::kYesNo);
+  EXPECT_FALSE(d.ctx.dates.clear_qtd);
+  EXPECT_TRUE(d.ctx.dates.clear_ytd);
+  EXPECT_EQ(d.ctx.dates.qtd_answer, "N");
+  EXPECT_EQ(d.ctx.dates.ytd_answer, "Y");
+
+  Dialogue quarter_end("123123", 12, 12, 1, 24);
+  quarter_end.ctx.dates.clear_qtd = quarter_end.ctx.dates.clear_ytd = true;
+  quarter_end.answer({"OK"});
+  EXPECT_EQ(quarter_end.seen(), Seen({"input 013124"}));
+  EXPECT_TRUE(quarter_end.ctx.dates.clear_qtd);
+  EXPECT_TRUE(quarter_end.ctx.dates.clear_ytd);
+}
+
+struct SkipCase {
+  const char* processing_date;
+  int current_period, new_period_month;
+  const char* fiscal_year_end;
+  const char* typed;
+  const char* qtd_answer;
+  const char* ytd_answer;
+  bool qtd, ytd;
+};
+
+class SkippedQuarter : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkippedQuarter, ClearsWhatTheSkippedEndWouldHave) {
+  const SkipCase& c = GetParam();
+  Dialogue d(c.processing_date, 12, c.current_period, c.new_period_month, 23);
+  d.ctx.client.fiscal_year_end = c.fiscal_year_end;
+  d.ctx.dates.qtd_answer = c.qtd_answer;
+  d.ctx.dates.ytd_answer = c.ytd_answer;
+  d.answer({std::string("input ") + c.typed});
+  EXPECT_EQ(d.ctx.dates.new_processing_date, c.typed);
+  EXPECT_EQ(d.ctx.dates.clear_qtd, c.qtd) << c.processing_date << " to " << c.typed;
+  EXPECT_EQ(d.ctx.dates.clear_ytd, c.ytd) << c.processing_date << " to " << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, SkippedQuarter,
+    ::testing::Values(SkipCase{"022823", 2, 3, "1231", "043023", "", "", true, false},
+                      SkipCase{"022823", 2, 3, "1231", "033123", "", "", false, false},
+                      SkipCase{"013123", 1, 2, "1231", "033123", "", "", false, false},
+                      SkipCase{"033123", 3, 4, "1231", "053123", "", "", true, false},
+                      SkipCase{"031523", 3, 4, "1231", "063023", "N", "", false, false},
+                      SkipCase{"113023", 5, 12, "0630", "013124", "", "", true, true},
+                      SkipCase{"113023", 5, 12, "0630", "013124", "", "N", true, false},
+                      SkipCase{"113023", 5, 12, "0630", "123123", "", "", false, false}));
 
 }  // namespace
 }  // namespace tq
