@@ -48,13 +48,13 @@ const RecordLayout* layout_of(FileKind kind) {
 }
 
 std::string show_amount(double value) {
-  return fmt::format("{:.2f}
+  return fmt::format("{:.2f}", value);
+}
 
 // Cents when that is exact, else every digit, so that 0.004 is not shown as 0.00.
 std::string show_double(double value) {
   const std::string cents = fmt::format("{:.2f}", value);
   return std::stod(cents) == value ? cents : fmt::format("{}", value);
-}", value);
 }
 
 // Decodes one record by its layout, expanding packed runs into one value each.

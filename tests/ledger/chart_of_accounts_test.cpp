@@ -45,7 +45,8 @@ TEST(ReadCoa, TwelvePeriodsRoundTripOwnsOnlyCurrentAmountsAndHistory) {
   ChartFixture f;
   AccountSpec spec{.number = "1000", .history = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
                    .debits = 4.5, .credits = -3.25, .adjustments = 9};
-  Bytes record = with_odd_bytes(account_record(spec, 13));  // entry 14 holds 0 bytes? no: set below
+  Bytes record = with_odd_bytes(account_record(spec, 12));
+  // Bytes in the unused 14th amount are not carried for 12 periods.
   const auto fourteenth = encode_amount(99.99);
   std::copy(fourteenth.begin(), fourteenth.end(), record.begin() + 78 + 65);
   f.open_chart(record, 12);
