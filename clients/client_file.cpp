@@ -35,7 +35,8 @@ std::optional<ClientFileProbe> probe_client_file(FileSystem& files, const std::s
     ClientFileProbe probe;
     probe.length = file->size();
     file->read(0, record);
-    probe.name.assign(record.begin(), record.begin() + kClientNameWidth);
+    probe.name.assign(record.begin() + client1::kName,
+                      record.begin() + client1::kName + kClientNameWidth);
     return probe;
   } catch (const Failure&) {
     return std::nullopt;

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "records/record_layouts.h"
 
 namespace tq {
 
-inline constexpr std::size_t kClientRecordLength = 151;
+inline constexpr std::size_t kClientRecordLength = client1::kLength;
 inline constexpr std::size_t kClientNameWidth = 35;
 
 struct ClientFileProbe {

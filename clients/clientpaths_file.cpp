@@ -41,8 +41,14 @@ std::vector<std::string> read_clientpaths(FileSystem& files) {
 
 void append_clientpaths_line(FileSystem& files, const std::string& line) {
   try {
-    auto file = files.open(kClientPathsName, Access::kWrite, Share::kShared, Creation::kAppend);
-    file->write(file->size(), bytes_of(line + std::string(kLineEnd)));
+    auto file = files.open(kClientPathsName, Access::kReadWrite, Share::kShared, Creation::kAppend);
+    std::string text = line + std::string(kLineEnd);
+    // A last line left without its line end would swallow the new one.
+    const auto size = file->size();
+    std::uint8_t last = '\n';
+    if (size > 0) file->read(size - 1, {&last, 1});
+    if (last != '\n') text = std::string(kLineEnd) + text;
+    file->write(size, bytes_of(text));
   } catch (const Failure&) {
   }
 }

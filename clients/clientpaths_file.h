@@ -21,7 +21,8 @@ std::uint64_t clientpaths_length(FileSystem& files);
 // The file's lines, without their line ends.
 std::vector<std::string> read_clientpaths(FileSystem& files);
 
-// Appends one line and its CR LF, creating the file when it is missing.
+// Appends one line and its CR LF, creating the file when it is missing; a last
+// line without its line end is ended first.
 void append_clientpaths_line(FileSystem& files, const std::string& line);
 
 // Creates or truncates the file and writes the lines, each ended by CR LF.

@@ -13,9 +13,12 @@ namespace {
 
 const char* entry_name(Call::Entry entry) {
   switch (entry) {
-    case Call::Entry::kClose: return "CLOSEMO";
-    case Call::Entry::kGetcli: return "GETCLI";
-    case Call::Entry::kCalc: return "CALCIT";
+    case Call::Entry::kClose:
+      return "CLOSEMO";
+    case Call::Entry::kGetcli:
+      return "GETCLI";
+    case Call::Entry::kCalc:
+      return "CALCIT";
   }
   return "?";
 }
@@ -23,9 +26,13 @@ const char* entry_name(Call::Entry entry) {
 // The returned text, for the entries that return one.
 std::optional<std::string> call_entry(const Call& call, const Entries& entries) {
   switch (call.entry) {
-    case Call::Entry::kClose: entries.closemo(call.code); return std::nullopt;
-    case Call::Entry::kGetcli: return entries.getcli();
-    case Call::Entry::kCalc: return entries.calcit();
+    case Call::Entry::kClose:
+      entries.closemo(call.code);
+      return std::nullopt;
+    case Call::Entry::kGetcli:
+      return entries.getcli();
+    case Call::Entry::kCalc:
+      return entries.calcit();
   }
   return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "host/command_line.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 namespace tq::host {
 
@@ -40,8 +40,7 @@ std::optional<Options> parse_command_line(int argc, const char* const argv[],
   std::string script;
   std::string transcript;
   std::vector<std::string> words;
-  app.add_option("-C", options.directory, "current directory during the calls")
-      ->type_name("DIR");
+  app.add_option("-C", options.directory, "current directory during the calls")->type_name("DIR");
   auto* script_option =
       app.add_option("--script", script, "operator script; - reads it from standard input")
           ->type_name("FILE");

@@ -74,8 +74,7 @@ int run(const Options& options) {
   }
   Platform platform{files, *ui};
   Entries entries{
-      [&](const std::string& code) { closemo(platform, code); },
-      [&] { return getcli(platform); },
+      [&](const std::string& code) { closemo(platform, code); }, [&] { return getcli(platform); },
       [&] { return calcit(platform, 0); },  // owner window: none
   };
   run_calls(options.calls, entries, transcript, std::cout);
@@ -84,8 +83,9 @@ int run(const Options& options) {
     if (auto unused = scripted->next_unused()) {
       // Every call returned, so the run stands; the lines left over still say the
       // scenario went otherwise than its script expected.
-      std::cerr << fmt::format("tqhost: warning: script line {} {} and any after it were not used\n",
-                               unused->number, script::quoted(unused->text));
+      std::cerr << fmt::format(
+          "tqhost: warning: script line {} {} and any after it were not used\n", unused->number,
+          script::quoted(unused->text));
     }
   }
   return kExitOk;

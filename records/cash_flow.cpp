@@ -5,6 +5,7 @@
 
 #include "close/data_files.h"
 #include "records/cash_flow_record.h"
+#include "records/chart_of_accounts.h"
 #include "records/fields.h"
 #include "records/record_layouts.h"
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "records/chart_of_accounts.h"  // periods_per_year, shared with the accounts
 #include "records/fields.h"
 #include "records/packed_amount.h"
 #include "records/record_layouts.h"
 
 namespace tq {
-
-int periods_per_year(const CloseContext& ctx) {
-  return ctx.client.periods == 13 ? 13 : 12;
-}
 
 void read_cash_flow_line(CloseContext& ctx, std::int32_t record_number, CashFlowLine& line) {
   ctx.trace("9010:mclose");

@@ -21,9 +21,6 @@ struct CashFlowLine {
   std::string type_codes;   // 25 characters
 };
 
-// 12 or 13 history entries in use besides entry 1's predecessor (N + 1 in all).
-int periods_per_year(const CloseContext& ctx);
-
 // "9010:mclose": reads the record into the working copy. For an R-marked line it
 // decodes the current amounts and history entries 1 to N + 1 (entry 14 is zero for
 // a 12-period client); otherwise the amounts are left as they were.

@@ -11,11 +11,18 @@ namespace tq::console {
 namespace {
 
 // Dialog units to character cells: a dialog unit is a quarter of the average
-// character width and an eighth of the character height.
-int column_of(int x) { return x / 4; }
-int row_of(int y) { return (y + 4) / 8; }
+// character width and an eighth of the character height. One column of margin
+// keeps frames off the dialog's own border.
+int column_of(int x) {
+  return 1 + std::max(x, 0) / 4;
+}
+int row_of(int y) {
+  return (y + 4) / 8;
+}
 
-int length(const std::string& text) { return static_cast<int>(text.size()); }
+int length(const std::string& text) {
+  return static_cast<int>(text.size());
+}
 
 std::string centred(const std::string& text, int width) {
   if (length(text) >= width) return text;
@@ -42,6 +49,23 @@ std::vector<std::string> lines_of(const std::string& text) {
   }
   lines.push_back(line);
   return lines;
+}
+
+// Lines longer than a terminal line are broken at their last blank that fits.
+constexpr int kTextWidth = 76;
+
+std::vector<std::string> wrapped(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (std::string line : lines) {
+    while (length(line) > kTextWidth) {
+      std::size_t cut = line.rfind(' ', kTextWidth);
+      if (cut == std::string::npos || cut == 0) cut = kTextWidth;
+      out.push_back(line.substr(0, cut));
+      line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
+    }
+    out.push_back(line);
+  }
+  return out;
 }
 
 void draw_label(TextCanvas& canvas, const ControlSpec& spec, const std::string& text) {
@@ -100,18 +124,24 @@ void draw_list(TextCanvas& canvas, const ControlSpec& spec, const DialogModel& d
 
 std::string button_words(Buttons buttons) {
   switch (buttons) {
-    case Buttons::kOk: return "OK";
-    case Buttons::kOkCancel: return "OK or Cancel";
-    case Buttons::kYesNo: return "Yes or No";
+    case Buttons::kOk:
+      return "OK";
+    case Buttons::kOkCancel:
+      return "OK or Cancel";
+    case Buttons::kYesNo:
+      return "Yes or No";
   }
   return "OK";
 }
 
 std::string button_row(Buttons buttons) {
   switch (buttons) {
-    case Buttons::kOk: return "[ OK ]";
-    case Buttons::kOkCancel: return "[ OK ]  [ Cancel ]";
-    case Buttons::kYesNo: return "[ Yes ]  [ No ]";
+    case Buttons::kOk:
+      return "[ OK ]";
+    case Buttons::kOkCancel:
+      return "[ OK ]  [ Cancel ]";
+    case Buttons::kYesNo:
+      return "[ Yes ]  [ No ]";
   }
   return "[ OK ]";
 }
@@ -136,7 +166,7 @@ std::string terminal_text(const std::string& bytes) {
 
 void draw_message(std::ostream& out, const std::string& text, const std::string& title,
                   Buttons buttons, Icon icon) {
-  std::vector<std::string> lines = lines_of(text);
+  std::vector<std::string> lines = wrapped(lines_of(text));
   std::string mark = icon == Icon::kInformation ? "(i)  " : icon == Icon::kStop ? "(X)  " : "";
   int width = 0;
   for (const std::string& line : lines) width = std::max(width, length(line));
@@ -153,7 +183,7 @@ void draw_message(std::ostream& out, const std::string& text, const std::string&
 
 void draw_input(std::ostream& out, const std::string& prompt, const std::string& title,
                 const std::string& default_text) {
-  std::vector<std::string> lines = lines_of(prompt);
+  std::vector<std::string> lines = wrapped(lines_of(prompt));
   int rows = static_cast<int>(lines.size());
   TextCanvas canvas(rows + 2, 40);
   for (int i = 0; i < rows; ++i) canvas.put(i, 1, lines[i]);
@@ -169,17 +199,28 @@ void draw_dialog(std::ostream& out, const DialogModel& dialog) {
   // Frames first: every other control sits inside one.
   for (const ControlSpec& spec : layout.controls) {
     if (spec.kind != ControlKind::kGroup) continue;
-    canvas.frame(row_of(spec.y), column_of(spec.x), row_of(spec.y + spec.height),
+    // The frame's edge goes a little left of its x, so that a label set just
+    // inside it (2 units in) does not fall on the edge.
+    canvas.frame(row_of(spec.y), column_of(spec.x - 2), row_of(spec.y + spec.height),
                  column_of(spec.x + spec.width) - 1, spec.text);
   }
   for (std::size_t i = 0; i < layout.controls.size(); ++i) {
     const ControlSpec& spec = layout.controls[i];
     switch (spec.kind) {
-      case ControlKind::kGroup: break;
-      case ControlKind::kLabel: draw_label(canvas, spec, dialog.text_at(i)); break;
-      case ControlKind::kEdit: draw_edit(canvas, spec, dialog.text_at(i)); break;
-      case ControlKind::kButton: draw_button(canvas, spec, dialog.text_at(i)); break;
-      case ControlKind::kList: draw_list(canvas, spec, dialog); break;
+      case ControlKind::kGroup:
+        break;
+      case ControlKind::kLabel:
+        draw_label(canvas, spec, dialog.text_at(i));
+        break;
+      case ControlKind::kEdit:
+        draw_edit(canvas, spec, dialog.text_at(i));
+        break;
+      case ControlKind::kButton:
+        draw_button(canvas, spec, dialog.text_at(i));
+        break;
+      case ControlKind::kList:
+        draw_list(canvas, spec, dialog);
+        break;
     }
   }
   out << '\n';

@@ -36,7 +36,9 @@ void ConsoleOperator::draw_input(const std::string& prompt, const std::string& t
   console::draw_input(out_, prompt, title, default_text);
 }
 
-void ConsoleOperator::draw_beep() { out_ << "(beep)\n" << std::flush; }
+void ConsoleOperator::draw_beep() {
+  out_ << "(beep)\n" << std::flush;
+}
 
 void ConsoleOperator::draw_dialog(const DialogModel& dialog) {
   console::draw_dialog(out_, dialog);

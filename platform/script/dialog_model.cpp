@@ -40,7 +40,9 @@ void DialogModel::set_text(int id, const std::string& text) {
   if (layout_.controls[at].kind == ControlKind::kEdit) notify(id, Notify::kChanged);
 }
 
-int DialogModel::selection(int list_id) { return is_list(list_id) ? selection_ : -1; }
+int DialogModel::selection(int list_id) {
+  return is_list(list_id) ? selection_ : -1;
+}
 
 void DialogModel::select(int list_id, int index) {
   if (!is_list(list_id)) return;
@@ -64,7 +66,9 @@ void DialogModel::end(DialogEnd how) {
   how_ = how;
 }
 
-void DialogModel::open() { handler_.on_open(*this); }
+void DialogModel::open() {
+  handler_.on_open(*this);
+}
 
 void DialogModel::notify(int id, Notify code) {
   if (nesting_ >= kMaxNesting) {

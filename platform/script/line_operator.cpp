@@ -12,7 +12,8 @@ auto LineOperator::answer(const std::string& request, Parse parse)
     -> decltype(parse(std::string())) {
   for (;;) {
     std::optional<Line> line = next_line();
-    if (!line) throw ScriptMismatch(fmt::format("end of {} while {} waits", source_name(), request));
+    if (!line)
+      throw ScriptMismatch(fmt::format("end of {} while {} waits", source_name(), request));
     try {
       return parse(line->text);
     } catch (const script::LineDoesNotFit& why) {
@@ -22,8 +23,8 @@ auto LineOperator::answer(const std::string& request, Parse parse)
   }
 }
 
-Answer LineOperator::message_box(const std::string& text, const std::string& title,
-                                 Buttons buttons, Icon icon) {
+Answer LineOperator::message_box(const std::string& text, const std::string& title, Buttons buttons,
+                                 Icon icon) {
   draw_message(text, title, buttons, icon);
   Answer pressed = answer(script::message_request(title), [&](const std::string& line) {
     return script::message_answer(line, buttons);

@@ -9,13 +9,17 @@ namespace tq::script {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool same_word(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper(x) == upper(y); });
 }
 
 std::string trimmed(const std::string& text) {
@@ -55,18 +59,24 @@ void expect_no_argument(const Words& words) {
 
 std::string button_list(Buttons buttons) {
   switch (buttons) {
-    case Buttons::kOk: return "OK";
-    case Buttons::kOkCancel: return "OK or Cancel";
-    case Buttons::kYesNo: return "Yes or No";
+    case Buttons::kOk:
+      return "OK";
+    case Buttons::kOkCancel:
+      return "OK or Cancel";
+    case Buttons::kYesNo:
+      return "Yes or No";
   }
   return "OK";
 }
 
 bool box_has(Buttons buttons, Answer answer) {
   switch (buttons) {
-    case Buttons::kOk: return answer == Answer::kOk;
-    case Buttons::kOkCancel: return answer == Answer::kOk || answer == Answer::kCancel;
-    case Buttons::kYesNo: return answer == Answer::kYes || answer == Answer::kNo;
+    case Buttons::kOk:
+      return answer == Answer::kOk;
+    case Buttons::kOkCancel:
+      return answer == Answer::kOk || answer == Answer::kCancel;
+    case Buttons::kYesNo:
+      return answer == Answer::kYes || answer == Answer::kNo;
   }
   return false;
 }
@@ -95,9 +105,10 @@ int item_number(const DialogLayout& layout, const Words& words) {
   }
   int count = static_cast<int>(layout.items.size());
   if (index >= count) {
-    throw LineDoesNotFit(count == 0 ? fmt::format("there is no list item {}: the list is empty", index)
-                                    : fmt::format("there is no list item {}: the list has items 0 to {}",
-                                                  index, count - 1));
+    throw LineDoesNotFit(count == 0
+                             ? fmt::format("there is no list item {}: the list is empty", index)
+                             : fmt::format("there is no list item {}: the list has items 0 to {}",
+                                           index, count - 1));
   }
   return index;
 }
@@ -129,8 +140,8 @@ Answer message_answer(const std::string& line, Buttons buttons) {
   static constexpr struct {
     const char* word;
     Answer answer;
-  } kAnswers[] = {{"OK", Answer::kOk}, {"Cancel", Answer::kCancel}, {"Yes", Answer::kYes},
-                  {"No", Answer::kNo}};
+  } kAnswers[] = {
+      {"OK", Answer::kOk}, {"Cancel", Answer::kCancel}, {"Yes", Answer::kYes}, {"No", Answer::kNo}};
   for (const auto& known : kAnswers) {
     if (same_word(words.word, known.word)) {
       if (!box_has(buttons, known.answer)) break;
@@ -184,8 +195,7 @@ DialogEvent dialog_event(const std::string& line, const DialogLayout& layout) {
     expect_no_argument(words);
     event.kind = Kind::kClose;
   } else {
-    throw LineDoesNotFit(
-        fmt::format("a dialog takes one of: {}", dialog_event_words(layout)));
+    throw LineDoesNotFit(fmt::format("a dialog takes one of: {}", dialog_event_words(layout)));
   }
   return event;
 }
@@ -194,7 +204,13 @@ std::string dialog_event_words(const DialogLayout& layout) {
   std::string words;
   if (first_of(layout, ControlKind::kEdit) != nullptr) words += "type TEXT, focus, ";
   if (first_of(layout, ControlKind::kList) != nullptr) words += "select N, dblclick N, ";
-  if (first_of(layout, ControlKind::kButton) != nullptr) words += "key K, click CAPTION, ";
+  bool keys = false, captions = false;
+  for (const ControlSpec& spec : layout.controls) {
+    if (spec.kind != ControlKind::kButton) continue;
+    (spec.text.size() == 1 ? keys : captions) = true;
+  }
+  if (keys) words += "key K, ";
+  if (captions) words += "click CAPTION, ";
   return words + "enter, escape, close";
 }
 
@@ -202,9 +218,13 @@ std::string message_request(const std::string& title) {
   return "the message box " + quoted(title);
 }
 
-std::string input_request(const std::string& title) { return "the input box " + quoted(title); }
+std::string input_request(const std::string& title) {
+  return "the input box " + quoted(title);
+}
 
-std::string dialog_request(const std::string& title) { return "the dialog " + quoted(title); }
+std::string dialog_request(const std::string& title) {
+  return "the dialog " + quoted(title);
+}
 
 std::string quoted(const std::string& text) {
   std::string out = "\"";

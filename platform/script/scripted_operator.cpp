@@ -19,7 +19,9 @@ ScriptedOperator::ScriptedOperator(const std::string& script, Transcript& transc
   }
 }
 
-bool ScriptedOperator::finished() const { return next_ >= lines_.size(); }
+bool ScriptedOperator::finished() const {
+  return next_ >= lines_.size();
+}
 
 std::optional<LineOperator::Line> ScriptedOperator::next_unused() const {
   if (finished()) return std::nullopt;
@@ -31,6 +33,8 @@ std::optional<LineOperator::Line> ScriptedOperator::next_line() {
   return lines_[next_++];
 }
 
-void ScriptedOperator::not_fitting(const std::string& reason) { throw ScriptMismatch(reason); }
+void ScriptedOperator::not_fitting(const std::string& reason) {
+  throw ScriptMismatch(reason);
+}
 
 }  // namespace tq

@@ -10,54 +10,72 @@ using nlohmann::ordered_json;
 
 const char* buttons_name(Buttons buttons) {
   switch (buttons) {
-    case Buttons::kOk: return "OK";
-    case Buttons::kOkCancel: return "OKCancel";
-    case Buttons::kYesNo: return "YesNo";
+    case Buttons::kOk:
+      return "OK";
+    case Buttons::kOkCancel:
+      return "OKCancel";
+    case Buttons::kYesNo:
+      return "YesNo";
   }
   return "OK";
 }
 
 const char* icon_name(Icon icon) {
   switch (icon) {
-    case Icon::kNone: return "none";
-    case Icon::kInformation: return "information";
-    case Icon::kStop: return "stop";
+    case Icon::kNone:
+      return "none";
+    case Icon::kInformation:
+      return "information";
+    case Icon::kStop:
+      return "stop";
   }
   return "none";
 }
 
 const char* answer_name(Answer answer) {
   switch (answer) {
-    case Answer::kOk: return "OK";
-    case Answer::kCancel: return "Cancel";
-    case Answer::kYes: return "Yes";
-    case Answer::kNo: return "No";
+    case Answer::kOk:
+      return "OK";
+    case Answer::kCancel:
+      return "Cancel";
+    case Answer::kYes:
+      return "Yes";
+    case Answer::kNo:
+      return "No";
   }
   return "OK";
 }
 
 const char* end_name(DialogEnd how) {
   switch (how) {
-    case DialogEnd::kAccepted: return "accepted";
-    case DialogEnd::kCancelled: return "cancelled";
-    case DialogEnd::kClosed: return "closed";
+    case DialogEnd::kAccepted:
+      return "accepted";
+    case DialogEnd::kCancelled:
+      return "cancelled";
+    case DialogEnd::kClosed:
+      return "closed";
   }
   return "closed";
 }
 
 const char* kind_name(ControlKind kind) {
   switch (kind) {
-    case ControlKind::kLabel: return "label";
-    case ControlKind::kGroup: return "group";
-    case ControlKind::kButton: return "button";
-    case ControlKind::kEdit: return "edit";
-    case ControlKind::kList: return "list";
+    case ControlKind::kLabel:
+      return "label";
+    case ControlKind::kGroup:
+      return "group";
+    case ControlKind::kButton:
+      return "button";
+    case ControlKind::kEdit:
+      return "edit";
+    case ControlKind::kList:
+      return "list";
   }
   return "label";
 }
 
-ordered_json message(const std::string& text, const std::string& title, Buttons buttons,
-                     Icon icon, Answer answer) {
+ordered_json message(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                     Answer answer) {
   ordered_json object;
   object["op"] = "message";
   object["title"] = Transcript::text(title);
@@ -105,8 +123,9 @@ ordered_json dialog(const DialogLayout& layout) {
     controls.push_back(std::move(control));
   }
   object["controls"] = std::move(controls);
-  bool has_list = std::any_of(layout.controls.begin(), layout.controls.end(),
-                              [](const ControlSpec& spec) { return spec.kind == ControlKind::kList; });
+  bool has_list =
+      std::any_of(layout.controls.begin(), layout.controls.end(),
+                  [](const ControlSpec& spec) { return spec.kind == ControlKind::kList; });
   if (has_list) {
     ordered_json items = ordered_json::array();
     for (const std::string& item : layout.items) items.push_back(Transcript::text(item));

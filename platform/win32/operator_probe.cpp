@@ -26,6 +26,9 @@ struct Block {
   std::int32_t dispatches;
   std::uint32_t last_message;
   std::uint32_t last_wparam;
+  std::uint32_t wanted_message;
+  std::uint32_t wanted_wparam;
+  std::int32_t wanted_done;
   std::uint32_t state_size;
   char state[kStateCapacity];
 };
@@ -165,6 +168,7 @@ void Writer::dispatched(std::uint32_t message, std::uint32_t wparam, const Dialo
   block_->last_message = message;
   block_->last_wparam = wparam;
   ++block_->dispatches;
+  if (message == block_->wanted_message && wparam == block_->wanted_wparam) block_->wanted_done = 1;
 }
 
 void Writer::dialog_ending(DialogEnd how) {
@@ -206,10 +210,23 @@ Snapshot Reader::snapshot() const {
     shot.dispatches = block_->dispatches;
     shot.last_message = block_->last_message;
     shot.last_wparam = block_->last_wparam;
+    shot.expected_done = block_->wanted_done != 0;
     bytes.assign(block_->state, block_->state_size);
   }
   shot.state = decode_state(bytes);
   return shot;
+}
+
+}  // namespace tq::probe
+
+namespace tq::probe {
+
+void Reader::expect(std::uint32_t message, std::uint32_t wparam) {
+  if (block_ == nullptr) return;
+  Locked locked(block_);
+  block_->wanted_message = message;
+  block_->wanted_wparam = wparam;
+  block_->wanted_done = 0;
 }
 
 }  // namespace tq::probe

@@ -27,6 +27,7 @@ struct Snapshot {
   std::uint32_t last_message = 0;   // of the last of them: kCommand or kClose
   std::uint32_t last_wparam = 0;
   DialogState state;                // the handler's state after it
+  bool expected_done = false;       // the notification named by Reader::expect was handled
 };
 
 struct Block;
@@ -59,6 +60,9 @@ class Reader {
 
   bool ok() const { return block_ != nullptr; }
   Snapshot snapshot() const;
+  // Names the notification the host is about to cause; the snapshot tells when the
+  // dialog has handled it at the outermost level.
+  void expect(std::uint32_t message, std::uint32_t wparam);
 
  private:
   void* mapping_ = nullptr;

@@ -155,6 +155,15 @@ TEST_F(ClientListTest, TypedClientIsAddedOnlyWhenItsClientFileHoldsSomething) {
   EXPECT_EQ(dir.read_text("clientpaths"), "A\r\nNEW * " + name35("New Client") + "\r\n");
 }
 
+TEST_F(ClientListTest, TypedClientIsAppendedAfterALastLineWithoutLineEnd) {
+  dir.write_text("clientpaths", "A");
+  write_client(dir, "NEW", "New Client");
+  auto list = built();
+  ASSERT_TRUE(list.add_typed_client("NEW"));
+  EXPECT_EQ(dir.read_text("clientpaths"), "A\r\nNEW * " + name35("New Client") + "\r\n");
+  EXPECT_EQ(built().count(), 2u);
+}
+
 TEST_F(ClientListTest, ListHoldsMoreThan5001Entries) {
   std::string text;
   for (int i = 5100; i >= 0; --i) text += "C" + std::to_string(10000 + i) + "\r\n";

@@ -40,7 +40,7 @@ TEST_P(ThirteenPeriodDefault, TwentyEightDaysOn) {
 INSTANTIATE_TEST_SUITE_P(
     Dates, ThirteenPeriodDefault,
     ::testing::Values(ThirteenCase{"012823", 1, 1, "123123", "022523", 2, false, false},
-                      ThirteenCase{"010223", 13, 1, "123123", "013023", 1, true, true},
+                      ThirteenCase{"010223", 1, 1, "123123", "013023", 1, true, true},
                       ThirteenCase{"091523", 9, 1, "123123", "101323", 10, false, false},
                       ThirteenCase{"092823", 9, 1, "123123", "102623", 10, true, false},
                       ThirteenCase{"123023", 13, 1, "123123", "012824", 1, true, true},
@@ -114,8 +114,8 @@ TEST(DateDialogue, AcceptsTheDefault) {
 
 TEST(DateDialogue, RefusesDatesAndAsksAgain) {
   Dialogue d("063023", 12, 6, 7, 23);
-  d.answer({"input 063023", "input 023023", "input 4302", "input 43023", "input 13123",
-            "input 073123"});
+  d.answer({"input 063023", "OK", "input 023023", "input 4302", "input 43023", "OK",
+            "input 13123", "OK", "input 073123"});
   // The same date, February 30, 4302 (five characters with the zero), two
   // earlier dates; each box shows the candidate of the moment.
   EXPECT_EQ(d.seen(), Seen({"input 073123", "beep", ": Invalid DATE", "input 063023", "beep",
@@ -130,7 +130,7 @@ TEST(DateDialogue, CannotSkipOverTheYearEnd) {
   // Period 11 of 12: December is the last period; January would skip the
   // year-end close. The box then shows the date as typed.
   Dialogue d("113023", 12, 11, 12, 23);
-  d.answer({"input 22924", "input 013124", "input 123123"});
+  d.answer({"input 22924", "OK", "input 013124", "OK", "input 123123"});
   EXPECT_EQ(d.seen(), Seen({"input 123123", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
                             "input 22924", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
                             "input 013124"}));
@@ -139,7 +139,7 @@ TEST(DateDialogue, CannotSkipOverTheYearEnd) {
 
 TEST(DateDialogue, FromTheLastPeriodOnlyIntoTheFirstOfTheNextYear) {
   Dialogue d("123123", 12, 12, 1, 24);
-  d.answer({"input 022924", "input 013124"});
+  d.answer({"input 022924", "OK", "input 013124"});
   EXPECT_EQ(d.seen(), Seen({"input 013124", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
                             "input 022924"}));
   EXPECT_EQ(d.ctx.dates.months_advanced, 1);
@@ -159,7 +159,7 @@ TEST(DateDialogue, ThirteenPeriods) {
   EXPECT_EQ(same_month.ctx.period.new_period_month, 1);
 
   Dialogue skip("012823", 13, 1, 2, 23);
-  skip.answer({"input 032523", "input 022523"});
+  skip.answer({"input 032523", "OK", "input 022523"});
   EXPECT_EQ(skip.seen(), Seen({"input 022523", "beep",
                                ": YOU CANNOT SKIP periods With 13 period Client", "input 032523"}));
   EXPECT_EQ(skip.ctx.dates.new_processing_date, "022523");

@@ -2,6 +2,8 @@
 // test, and what the initialisation reads from the client file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "close/close_context.h"
 #include "close/initialisation.h"
 #include "close/thirteen_period.h"

@@ -30,20 +30,21 @@ TEST(CallRunner, RunsInOrderAndWritesReturnsAndRawResults) {
   Recorded recorded;
   std::ostringstream out, log;
   Transcript transcript(&log);
-  run_calls({{Call::Entry::kClose, ""}, {Call::Entry::kGetcli, ""}, {Call::Entry::kCalc, ""},
+  run_calls({{Call::Entry::kClose, ""},
+             {Call::Entry::kGetcli, ""},
+             {Call::Entry::kCalc, ""},
              {Call::Entry::kClose, "AB"}},
             recorded.entries, transcript, out);
   EXPECT_EQ(recorded.called, (std::vector<std::string>{"close[]", "getcli", "calc", "close[AB]"}));
   EXPECT_EQ(out.str(), std::string("A\xE9\r\n 1234\n"));
-  EXPECT_EQ(log.str(),
-            R"({"op":"return","call":"CLOSEMO"})"
-            "\n"
-            R"({"op":"return","call":"GETCLI","text":"A\u00e9\r"})"
-            "\n"
-            R"({"op":"return","call":"CALCIT","text":" 1234"})"
-            "\n"
-            R"({"op":"return","call":"CLOSEMO"})"
-            "\n");
+  EXPECT_EQ(log.str(), R"({"op":"return","call":"CLOSEMO"})"
+                       "\n"
+                       R"({"op":"return","call":"GETCLI","text":"A\u00e9\r"})"
+                       "\n"
+                       R"({"op":"return","call":"CALCIT","text":" 1234"})"
+                       "\n"
+                       R"({"op":"return","call":"CLOSEMO"})"
+                       "\n");
 }
 
 TEST(CallRunner, FailingEntryStopsTheRunWithOneLineNamingIt) {

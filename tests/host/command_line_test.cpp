@@ -44,11 +44,19 @@ TEST(CommandLine, CodeThatLooksLikeAnOptionFollowsDoubleDash) {
   EXPECT_EQ(options->calls.at(0).code, "-X");
 }
 
-TEST(CommandLine, HelpIsNoRun) { EXPECT_FALSE(parse({"--help"}).has_value()); }
+TEST(CommandLine, HelpIsNoRun) {
+  EXPECT_FALSE(parse({"--help"}).has_value());
+}
 
 TEST(CommandLine, UsageErrors) {
   std::vector<std::vector<const char*>> cases = {
-      {}, {"close"}, {"Calc"}, {"getcli", "close"}, {"--script"}, {"-C"}, {"--pause-ms", "5", "calc"},
+      {},
+      {"close"},
+      {"Calc"},
+      {"getcli", "close"},
+      {"--script"},
+      {"-C"},
+      {"--pause-ms", "5", "calc"},
   };
   for (const auto& words : cases) EXPECT_THROW(parse(words), UsageError) << words.size();
 }

@@ -13,11 +13,12 @@
 namespace tq {
 namespace {
 
-using test::FakeDialog;
 using test::fake_layout;
+using test::FakeDialog;
 
 struct AtConsole {
-  explicit AtConsole(const std::string& typed) : in(typed), transcript(&log), ui(in, out, transcript) {}
+  explicit AtConsole(const std::string& typed)
+      : in(typed), transcript(&log), ui(in, out, transcript) {}
 
   std::istringstream in;
   std::ostringstream out;
@@ -44,9 +45,10 @@ TEST(ConsoleOperator, LineThatDoesNotFitIsAskedAgain) {
                        "\"Confirm\": the box's buttons are OK or Cancel\nPlease try again."))
       << shown;
   // Only the answer taken reaches the transcript.
-  EXPECT_EQ(console.log.str(),
-            R"({"op":"message","title":"Confirm","text":"Cancel the close?","buttons":"OKCancel","icon":"information","answer":"OK"})"
-            "\n");
+  EXPECT_EQ(
+      console.log.str(),
+      R"({"op":"message","title":"Confirm","text":"Cancel the close?","buttons":"OKCancel","icon":"information","answer":"OK"})"
+      "\n");
 }
 
 TEST(ConsoleOperator, EndOfInputFailsAsTheScriptDoes) {
@@ -108,11 +110,21 @@ DialogLayout key_pad_layout() {
       {103, ControlKind::kLabel, "Total", 10, 12, 50, 12, 0},
       {104, ControlKind::kGroup, "Calculator", 5, 2, 112, 25, 0},
       {104, ControlKind::kGroup, "", 5, 24, 112, 90, 0},
-      button(202, "C", 62, 95), button(301, "7", 20, 50), button(302, "8", 41, 50),
-      button(303, "9", 62, 50), button(304, "4", 20, 65), button(305, "5", 41, 65),
-      button(306, "6", 62, 65), button(307, "1", 20, 80), button(308, "2", 41, 80),
-      button(309, "3", 62, 80), button(201, ".", 20, 95), button(310, "0", 41, 95),
-      button(311, "+", 83, 50), button(312, "-", 83, 65), button(313, "x", 83, 80),
+      button(202, "C", 62, 95),
+      button(301, "7", 20, 50),
+      button(302, "8", 41, 50),
+      button(303, "9", 62, 50),
+      button(304, "4", 20, 65),
+      button(305, "5", 41, 65),
+      button(306, "6", 62, 65),
+      button(307, "1", 20, 80),
+      button(308, "2", 41, 80),
+      button(309, "3", 62, 80),
+      button(201, ".", 20, 95),
+      button(310, "0", 41, 95),
+      button(311, "+", 83, 50),
+      button(312, "-", 83, 65),
+      button(313, "x", 83, 80),
       button(314, "/", 83, 95),
   };
   return layout;
@@ -131,9 +143,9 @@ TEST(ConsoleOperator, KeyPadReadsByRowsAndShowsTheTotal) {
   EXPECT_EQ(console.ui.run_dialog(key_pad_layout(), handler), DialogEnd::kClosed);
 
   std::istringstream shown(console.out.str());
-  std::vector<std::string> wanted = {"Calculator", "Total             1,234.50", "[ 7 ][ 8 ][ 9 ][ + ]",
-                                     "[ 4 ][ 5 ][ 6 ][ - ]", "[ 1 ][ 2 ][ 3 ][ x ]",
-                                     "[ . ][ 0 ][ C ][ / ]"};
+  std::vector<std::string> wanted = {"Calculator",           "Total             1,234.50",
+                                     "[ 7 ][ 8 ][ 9 ][ + ]", "[ 4 ][ 5 ][ 6 ][ - ]",
+                                     "[ 1 ][ 2 ][ 3 ][ x ]", "[ . ][ 0 ][ C ][ / ]"};
   // The last drawing (after the total was set) holds the rows in this order.
   std::size_t next = 0;
   for (std::string line; std::getline(shown, line);) {

@@ -19,7 +19,9 @@ DialogLayout fake_layout() {
   return layout;
 }
 
-void FakeDialog::on_open(DialogView& view) { log.push_back("open:" + view.text(fake_id::kText)); }
+void FakeDialog::on_open(DialogView& view) {
+  log.push_back("open:" + view.text(fake_id::kText));
+}
 
 void FakeDialog::on_command(DialogView& view, int id, Notify code) {
   if (id == fake_id::kText) {
@@ -33,8 +35,8 @@ void FakeDialog::on_command(DialogView& view, int id, Notify code) {
     if (code == Notify::kDblClick) view.end(DialogEnd::kAccepted);
   } else if (id == fake_id::kOk || id == kIdEnter) {
     if (view.text(fake_id::kText).empty()) {
-      Answer answer =
-          ui_.message_box("You must select a client", "Select Client", Buttons::kOk, Icon::kInformation);
+      Answer answer = ui_.message_box("You must select a client", "Select Client", Buttons::kOk,
+                                      Icon::kInformation);
       log.push_back(answer == Answer::kOk ? "told" : "?");
     } else {
       view.end(DialogEnd::kAccepted);
@@ -48,7 +50,9 @@ void FakeDialog::on_command(DialogView& view, int id, Notify code) {
   }
 }
 
-void FakeDialog::on_close(DialogView& view) { view.end(DialogEnd::kClosed); }
+void FakeDialog::on_close(DialogView& view) {
+  view.end(DialogEnd::kClosed);
+}
 
 DialogState FakeDialog::state(DialogView& view) {
   return {{"text", view.text(fake_id::kText)},

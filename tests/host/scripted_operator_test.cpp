@@ -12,8 +12,8 @@
 namespace tq {
 namespace {
 
-using test::FakeDialog;
 using test::fake_layout;
+using test::FakeDialog;
 
 // A scripted operator over a script, with its transcript lines at hand.
 struct Played {
@@ -37,9 +37,12 @@ TEST(ScriptedMessageBox, ButtonWordsInAnyCase) {
     const char* line;
     Answer answer;
   } cases[] = {
-      {Buttons::kOk, "OK", Answer::kOk},          {Buttons::kOk, "ok", Answer::kOk},
-      {Buttons::kOkCancel, "CANCEL", Answer::kCancel}, {Buttons::kOkCancel, "  Ok  ", Answer::kOk},
-      {Buttons::kYesNo, "yes", Answer::kYes},     {Buttons::kYesNo, "No", Answer::kNo},
+      {Buttons::kOk, "OK", Answer::kOk},
+      {Buttons::kOk, "ok", Answer::kOk},
+      {Buttons::kOkCancel, "CANCEL", Answer::kCancel},
+      {Buttons::kOkCancel, "  Ok  ", Answer::kOk},
+      {Buttons::kYesNo, "yes", Answer::kYes},
+      {Buttons::kYesNo, "No", Answer::kNo},
   };
   for (const Case& c : cases) {
     Played played(c.line);
@@ -51,9 +54,10 @@ TEST(ScriptedMessageBox, ButtonWordsInAnyCase) {
 TEST(ScriptedMessageBox, BlankAndCommentLinesAreSkippedAndCrLfAccepted) {
   Played played("# the close asks first\r\n\r\n   \r\nYes\r\n");
   EXPECT_EQ(played.ui.message_box("Go on?", "Close", Buttons::kYesNo, Icon::kStop), Answer::kYes);
-  EXPECT_EQ(played.lines(),
-            std::vector<std::string>{
-                R"({"op":"message","title":"Close","text":"Go on?","buttons":"YesNo","icon":"stop","answer":"Yes"})"});
+  EXPECT_EQ(
+      played.lines(),
+      std::vector<std::string>{
+          R"({"op":"message","title":"Close","text":"Go on?","buttons":"YesNo","icon":"stop","answer":"Yes"})"});
 }
 
 TEST(ScriptedInputBox, OkCancelAndInputText) {
@@ -129,7 +133,8 @@ TEST(ScriptedDialog, EachEventReachesTheHandlerOnce) {
       {"type  AB \nclick CANCEL", DialogEnd::kCancelled, {"changed: AB "}},
       {"focus\nescape\nkey X\nclick Cancel", DialogEnd::kCancelled, {"focus", "escape", "times"}},
       {"dblclick 2", DialogEnd::kAccepted, {"dblclick:2", "changed:CD", "list done"}},
-      {"select 0\nselect 2\nclose", DialogEnd::kClosed,
+      {"select 0\nselect 2\nclose",
+       DialogEnd::kClosed,
        {"select:0", "changed:AB", "list done", "select:2", "changed:CD", "list done"}},
   };
   for (const Case& c : cases) {
@@ -180,8 +185,12 @@ std::string mismatch(Request request, const std::string& script) {
       case Request::kMessage:
         played.ui.message_box("Cancel the close?", "Confirm", Buttons::kOkCancel, Icon::kNone);
         break;
-      case Request::kInput: played.ui.input_box("Date?", "New Date", "063024"); break;
-      case Request::kDialog: played.ui.run_dialog(fake_layout(), dialog); break;
+      case Request::kInput:
+        played.ui.input_box("Date?", "New Date", "063024");
+        break;
+      case Request::kDialog:
+        played.ui.run_dialog(fake_layout(), dialog);
+        break;
     }
   } catch (const ScriptMismatch& error) {
     return error.what();
@@ -202,7 +211,8 @@ TEST(ScriptMismatch, NamesTheLineAndTheRequestOnOneLine) {
       {Request::kMessage, "", R"(end of script while the message box "Confirm" waits)"},
       {Request::kInput, "maybe",
        R"(script line 1 "maybe" does not fit the input box "New Date": an input box takes OK, Cancel or input TEXT)"},
-      {Request::kInput, "# only a comment", R"(end of script while the input box "New Date" waits)"},
+      {Request::kInput, "# only a comment",
+       R"(end of script while the input box "New Date" waits)"},
       {Request::kDialog, "select 99",
        R"(script line 1 "select 99" does not fit the dialog "Pick Client": there is no list item 99: the list has items 0 to 2)"},
       {Request::kDialog, "dblclick 3",
@@ -223,7 +233,8 @@ TEST(ScriptMismatch, NamesTheLineAndTheRequestOnOneLine) {
        R"(script line 1 "escape\tnow" does not fit the dialog "Pick Client": "escape" takes nothing after it)"},
       {Request::kDialog, "OK",
        R"(script line 1 "OK" does not fit the dialog "Pick Client": a dialog takes one of: type TEXT, focus, select N, dblclick N, key K, click CAPTION, enter, escape, close)"},
-      {Request::kDialog, "type AB\nescape", R"(end of script while the dialog "Pick Client" waits)"},
+      {Request::kDialog, "type AB\nescape",
+       R"(end of script while the dialog "Pick Client" waits)"},
       // The message box raised inside the dialog names itself.
       {Request::kDialog, "enter\nYes",
        R"(script line 2 "Yes" does not fit the message box "Select Client": the box's buttons are OK)"},

@@ -26,8 +26,8 @@ class TqhostTest : public ::testing::Test {
   Run host(const std::string& arguments) {
     const std::string program = TQ_BINARY_DIR "/tqhost";
     EXPECT_TRUE(std::filesystem::exists(program)) << program;
-    const std::string command = "cd '" + work.path() + "' && '" + program + "' " + arguments +
-                                " >out 2>err </dev/null";
+    const std::string command =
+        "cd '" + work.path() + "' && '" + program + "' " + arguments + " >out 2>err </dev/null";
     int raw = std::system(command.c_str());
     Run run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -47,12 +47,12 @@ class TqhostTest : public ::testing::Test {
 
 TEST_F(TqhostTest, UsageErrorsExitTwo) {
   const char* cases[] = {
-      "",                          // no call
-      "close",                     // no client code
-      "frobnicate",                // no such call
-      "--bogus calc",              // no such option
-      "--script",                  // option without its file
-      "getcli close",              // the close's code is missing at the end
+      "",              // no call
+      "close",         // no client code
+      "frobnicate",    // no such call
+      "--bogus calc",  // no such option
+      "--script",      // option without its file
+      "getcli close",  // the close's code is missing at the end
   };
   for (const char* arguments : cases) {
     Run run = host(arguments);
@@ -75,7 +75,8 @@ TEST_F(TqhostTest, ScriptThatDoesNotFitExitsThreeWithOneLine) {
   } cases[] = {
       {"# the calculator\njump\n",
        R"(tqhost: script line 2 "jump" does not fit the dialog "Quick-Calc": a dialog takes one of:)"},
-      {"key Q\n", R"(tqhost: script line 1 "key Q" does not fit the dialog "Quick-Calc": no push button is captioned "Q")"},
+      {"key Q\n",
+       R"(tqhost: script line 1 "key Q" does not fit the dialog "Quick-Calc": no push button is captioned "Q")"},
       {"key 1\n", R"(tqhost: end of script while the dialog "Quick-Calc" waits)"},
   };
   for (const Case& c : cases) {
@@ -105,7 +106,8 @@ TEST_F(TqhostTest, ConsoleWithClosedInputFailsAsTheScriptDoes) {
 }
 
 TEST_F(TqhostTest, CallsRunInOrderAndReturnTheirText) {
-  work.write_text("script", "key 1\nkey 2\nkey +\nescape\n\n# the second call starts from 0\nescape\n");
+  work.write_text("script",
+                  "key 1\nkey 2\nkey +\nescape\n\n# the second call starts from 0\nescape\n");
   Run run = host("--script script --transcript transcript calc calc");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, " 1200\n 0\n");

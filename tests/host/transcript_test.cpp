@@ -50,23 +50,24 @@ TEST(TranscriptText, CharacterAboveByteRangeIsRefused) {
 TEST(TranscriptWrite, OneCompactLinePerObjectInKeyOrder) {
   std::ostringstream out;
   Transcript transcript(&out);
-  transcript.write(transcript::message("Done\r\n", "Close", Buttons::kOkCancel, Icon::kStop,
-                                       Answer::kCancel));
+  transcript.write(
+      transcript::message("Done\r\n", "Close", Buttons::kOkCancel, Icon::kStop, Answer::kCancel));
   transcript.write(transcript::input("Date?", "New date", "063024", true, "07\xE9"));
   transcript.write(transcript::beep());
   transcript.write(transcript::end(DialogEnd::kCancelled));
   transcript.write(transcript::call_return("CLOSEMO", std::nullopt));
-  EXPECT_EQ(out.str(),
-            R"({"op":"message","title":"Close","text":"Done\r\n","buttons":"OKCancel","icon":"stop","answer":"Cancel"})"
-            "\n"
-            R"({"op":"input","title":"New date","prompt":"Date?","default":"063024","answer":"OK","text":"07\u00e9"})"
-            "\n"
-            R"({"op":"beep"})"
-            "\n"
-            R"({"op":"end","how":"cancelled"})"
-            "\n"
-            R"({"op":"return","call":"CLOSEMO"})"
-            "\n");
+  EXPECT_EQ(
+      out.str(),
+      R"({"op":"message","title":"Close","text":"Done\r\n","buttons":"OKCancel","icon":"stop","answer":"Cancel"})"
+      "\n"
+      R"({"op":"input","title":"New date","prompt":"Date?","default":"063024","answer":"OK","text":"07\u00e9"})"
+      "\n"
+      R"({"op":"beep"})"
+      "\n"
+      R"({"op":"end","how":"cancelled"})"
+      "\n"
+      R"({"op":"return","call":"CLOSEMO"})"
+      "\n");
 }
 
 TEST(TranscriptWrite, NoStreamWritesNothing) {
@@ -94,9 +95,11 @@ TEST(TranscriptDialog, ControlsInCreationOrderAndItemsOnlyWithAList) {
 }
 
 TEST(TranscriptEvent, StateKeepsItsOrderAndKinds) {
-  DialogState state = {{"text", std::string("AB")}, {"selection", -1LL}, {"selected", std::string("")}};
-  EXPECT_EQ(transcript::event("type AB", state).dump(),
-            R"({"op":"event","event":"type AB","state":{"text":"AB","selection":-1,"selected":""}})");
+  DialogState state = {
+      {"text", std::string("AB")}, {"selection", -1LL}, {"selected", std::string("")}};
+  EXPECT_EQ(
+      transcript::event("type AB", state).dump(),
+      R"({"op":"event","event":"type AB","state":{"text":"AB","selection":-1,"selected":""}})");
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ class QuietOperator : public Operator {
 };
 
 struct AccountSpec {
-  std::string number;
-  std::vector<double> history;  // entries 1.. (the rest zero)
+  std::string number = "";
+  std::vector<double> history = {};  // entries 1.. (the rest zero)
   double debits = 0, credits = 0, adjustments = 0;
   std::string type_codes = "R";
   std::string description = "ACCOUNT";

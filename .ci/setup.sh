@@ -1,0 +1,40 @@
+# Shared by run-demo.sh and run-tests.sh (sourced, not run): installs the Debian
+# packages the build needs when any is missing, and builds everything into build/.
+# Works as root without sudo and without standard input; safe to run again.
+
+TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TQ_BUILD="$TQ_ROOT/build"
+TQ_PACKAGES=(cmake make g++ libfmt-dev nlohmann-json3-dev libcli11-dev googletest libgtest-dev)
+
+tq_missing_packages() {
+  local package
+  for package in "${TQ_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      echo "$package"
+  done
+}
+
+tq_install_missing() {
+  local missing
+  missing="$(tq_missing_packages | tr '\n' ' ')"
+  if [ -z "${missing// /}" ]; then
+    return 0
+  fi
+  echo "Installing: $missing"
+  local as_root=env
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These packages are missing and installing them needs root: $missing" >&2
+      return 1
+    fi
+    as_root=sudo
+  fi
+  # shellcheck disable=SC2086  # the package names are words
+  "$as_root" DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
+  "$as_root" DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing </dev/null
+}
+
+tq_build() {
+  cmake -S "$TQ_ROOT" -B "$TQ_BUILD" </dev/null
+  cmake --build "$TQ_BUILD" -j"$(nproc)" </dev/null
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")"
+. .ci/setup.sh
+
+# --- setup ----------------------------------------------------------------
+tq_install_missing
+tq_build
+
+# --- native tests -----------------------------------------------------------
+ctest --test-dir "$TQ_BUILD" -j"$(nproc)" --output-on-failure </dev/null
+
+# --- Windows tests (the library built with MinGW, run under Wine) ------------
+if [ -x .ci/windows-tests.sh ]; then
+  .ci/windows-tests.sh
+fi

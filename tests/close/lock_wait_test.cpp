@@ -1,0 +1,85 @@
+// A file held by another process: the close waits for it, showing nothing, and
+// goes on with the same step once the other process lets go.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/close/client_fixture.h"
+
+namespace tq {
+namespace {
+
+// A child process that holds an exclusive lock on a file for a short while.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, std::chrono::milliseconds hold) {
+    int ready[2];
+    if (::pipe(ready) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      const int fd = ::open(path.c_str(), O_RDWR);
+      const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      const char signal = locked ? '1' : '0';
+      (void)!::write(ready[1], &signal, 1);
+      ::close(ready[1]);
+      if (locked) std::this_thread::sleep_for(hold);
+      ::_exit(locked ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char signal = '0';
+    locked_ = ::read(ready[0], &signal, 1) == 1 && signal == '1';
+    ::close(ready[0]);
+  }
+  ~LockHolder() { finish(); }
+  bool locked() const { return locked_; }
+  int finish() {
+    if (pid_ <= 0) return status_;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = 0;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  bool locked_ = false;
+  int status_ = -1;
+};
+
+class HeldByAnotherProcess : public ::testing::TestWithParam<const char*> {};
+
+// CLIENT is met by the initialisation, EMPLOYEE.IDX by its counts, GLTRAN.CTL by
+// the data-file opening: each is waited for and its step goes on.
+TEST_P(HeldByAnotherProcess, IsWaitedForWithoutAMessage) {
+  test::CloseRun run;
+  test::ClientSetup setup;
+  setup.processing_date = "053123";
+  test::write_client(run.dir, setup);
+  run.op.add({"OK", "OK", "OK", "OK"});
+
+  LockHolder holder(run.dir.at(std::string("ABC/") + GetParam()), std::chrono::milliseconds(300));
+  ASSERT_TRUE(holder.locked());
+  run.run("ABC");
+  EXPECT_EQ(holder.finish(), 0);
+
+  EXPECT_GT(run.files.pauses, 0);  // it did meet the lock
+  EXPECT_TRUE(run.op.all_answered());
+  EXPECT_EQ(run.op.message_titles(),
+            (std::vector<std::string>{"CLOSE CURRENT PERIOD FOR: ABC", "Report Status",
+                                      "Period-end Close"}));
+  EXPECT_EQ(run.op.of_kind("message").back().text.rfind("UPDATED MONTH\r\n", 0), 0u);
+  EXPECT_TRUE(run.dir.exists("ABC/GLTRAN05.CTL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HeldByAnotherProcess,
+                         ::testing::Values("CLIENT", "EMPLOYEE.IDX", "GLTRAN.CTL"));
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,118 @@
+// Whole closes through the host program, as the package's menu program would run
+// them: the operator is a script, what it saw is the transcript.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/close/client_fixture.h"
+
+namespace tq {
+namespace {
+
+struct HostRun {
+  test::TempDir dir;
+  int status = -1;
+  std::vector<nlohmann::json> transcript;
+
+  int run(const std::string& script, const std::string& calls) {
+    const std::string host = std::string(TQ_BINARY_DIR) + "/tqhost";
+    std::ofstream(script_path(), std::ios::binary) << script;
+    const std::string command = "'" + host + "' -C '" + dir.path() + "' --script '" +
+                                script_path() + "' --transcript '" + transcript_path() + "' " +
+                                calls + " </dev/null >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(transcript_path());
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) transcript.push_back(nlohmann::json::parse(line));
+    }
+    std::remove(script_path().c_str());
+    std::remove(transcript_path().c_str());
+    return status;
+  }
+  std::string script_path() const { return dir.path() + ".script"; }
+  std::string transcript_path() const { return dir.path() + ".jsonl"; }
+  // "op title" for each transcript object.
+  std::vector<std::string> steps() const {
+    std::vector<std::string> steps;
+    for (const auto& o : transcript) {
+      std::string step = o.at("op").get<std::string>();
+      if (o.contains("title")) step += " " + o.at("title").get<std::string>();
+      if (o.contains("call")) step += " " + o.at("call").get<std::string>();
+      steps.push_back(step);
+    }
+    return steps;
+  }
+};
+
+const char* kFourOks =
+    "# confirmation\nOK\n# report status\nOK\n# new processing date: the default\nOK\n"
+    "# final message\nOK\n";
+
+TEST(HostScenario, YearEndCloseOfASmallClient) {
+  HostRun host;
+  test::ClientSetup setup;
+  setup.processing_date = "123123";
+  test::write_client(host.dir, setup);
+  host.dir.write_text("ABC/note1.txt", "a note");
+  host.dir.write_text("ABC/YTD01.DAT", "detail");
+  ASSERT_EQ(host.run(kFourOks, "close ABC"), 0);
+
+  EXPECT_EQ(host.steps(),
+            (std::vector<std::string>{"message CLOSE CURRENT PERIOD FOR: ABC",
+                                      "message Report Status", "input NEW Processing Date",
+                                      "message Period-end Close", "return CLOSEMO"}));
+  ASSERT_EQ(host.transcript.size(), 5u);
+  EXPECT_EQ(host.transcript[0].at("buttons"), "OKCancel");
+  EXPECT_EQ(host.transcript[0].at("icon"), "none");
+  EXPECT_NE(host.transcript[0].at("text").get<std::string>().find(
+                "Year-to-Date payroll WILL ALSO BE CLEARED."),
+            std::string::npos);
+  EXPECT_EQ(host.transcript[1].at("text").get<std::string>().rfind(
+                " Current period: 12/31/23\r\n   0 Current Transactions\r\n In Balance\r\n", 0),
+            0u);
+  EXPECT_EQ(host.transcript[2].at("default"), "013124");
+  EXPECT_EQ(host.transcript[2].at("text"), "013124");
+  EXPECT_EQ(host.transcript[3].at("text"),
+            "UPDATED MONTH\r\nUPDATED CIP FILE\r\nUPDATED EMPLOYEE FILE\r\nUPDATED PAYEE "
+            "FILE\r\ndeleted journal notes if present \r\ndeleted timeslip file if present "
+            "\r\nDELETED YTD DETAIL\r\n\r\nPeriod-End Close completed");
+
+  for (const char* backup : {"GLTRAN12.CTL", "GLTRAN12", "COA12.NDX", "GLCOA12"}) {
+    EXPECT_TRUE(host.dir.exists(std::string("ABC/") + backup)) << backup;
+  }
+  EXPECT_EQ(host.dir.read_text("DEFAULT.I1"), "\"ABC\"\r\n");
+  EXPECT_FALSE(host.dir.exists("ABC/note1.txt"));
+  EXPECT_FALSE(host.dir.exists("ABC/YTD01.DAT"));
+}
+
+TEST(HostScenario, DemoModeWritesOnlyTheDefaultClientFileAndCheckControl) {
+  HostRun host;
+  test::ClientSetup setup;
+  setup.code = "DEMO";
+  test::write_client(host.dir, setup);
+  host.dir.write_text("DEMO/note1.txt", "a note");
+  ASSERT_EQ(host.run(kFourOks, "close ''"), 0);
+  EXPECT_EQ(host.steps().front(), "message CLOSE CURRENT PERIOD FOR: DEMO");
+  EXPECT_EQ(host.steps().back(), "return CLOSEMO");
+  EXPECT_EQ(host.dir.read_text("DEFAULT.I1"), "\"DEMO\"\r\n");
+  EXPECT_EQ(host.dir.read_text("DEMO/note1.txt"), "a note");
+  EXPECT_FALSE(host.dir.exists("DEMO/GLTRAN05"));
+  EXPECT_FALSE(host.dir.exists("DEMO/prior"));
+  EXPECT_EQ(host.dir.read_text("DEMO/CHECK.CTL"), std::string(4, '\0') + std::string(8, ' '));
+}
+
+TEST(HostScenario, AScriptThatEndsEarlyStopsTheHost) {
+  HostRun host;
+  test::write_client(host.dir, test::ClientSetup{});
+  EXPECT_EQ(host.run("OK\n", "close ABC"), 3);
+}
+
+}  // namespace
+}  // namespace tq
