@@ -3,6 +3,7 @@
 // DialogHandler that receives notifications and acts on a DialogView. The same
 // handler drives the scripted, console and Win32 faces.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -47,6 +48,7 @@ struct DialogLayout {
   bool centred = true;
   int initial_focus = 0;      // control id that has the focus when the dialog opens, 0 = system's choice
   bool program_icon = false;  // small icon "PROGRAM" from the library's resources
+  std::int32_t owner_window = 0;  // the caller's window handle, 0 = no owner
 };
 
 // Notifications a control sends (WM_COMMAND codes on Win32).

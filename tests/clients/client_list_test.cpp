@@ -57,6 +57,21 @@ TEST_F(ClientListTest, ScanListsClientDirectoriesOnlyAndCleansUpEmptyClientFiles
   EXPECT_EQ(dir.read_text("clientpaths"), "");
 }
 
+TEST_F(ClientListTest, ClientFileHeldElsewhereIsPassedOverAndKept) {
+  write_client(dir, "A", "Alpha");
+  write_client(dir, "HELD", "Held Co");
+  auto held =
+      files.open("HELD\\CLIENT.", Access::kReadWrite, Share::kExclusive, Creation::kOpenExisting);
+
+  EXPECT_EQ(code_fields(built()), (std::vector<std::string>{"A"}));  // scanned: not listed
+  EXPECT_TRUE(dir.exists("HELD/CLIENT"));
+
+  dir.write_text("clientpaths", "A\r\nHELD\r\n");
+  auto list = built();  // listed: a blank name, not the record read before it
+  ASSERT_EQ(list.count(), 2u);
+  EXPECT_EQ(list.name_field(1), name35(""));
+}
+
 TEST_F(ClientListTest, ScannedCodesArePaddedToTheLongest) {
   write_client(dir, "ABCD", "Four");
   write_client(dir, "Q", "One");
