@@ -43,7 +43,7 @@ void capital_pass(CloseContext& ctx) {
   shift_history(work, n);
   // The roll-forward already added the period's postings to entry 1; entry 2 is the
   // balance a period earlier.
-  // mutated
+  work.history[2] -= ledger.capital_period_amount;
 
   const double total = rounded_total(ledger.balance_sheet_total);
   if (period_being_closed(ctx) == n) work.history[1] -= total;

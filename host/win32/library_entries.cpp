@@ -1,7 +1,5 @@
 #include "host/win32/library_entries.h"
 
-#include <oleauto.h>
-
 #include <stdexcept>
 
 #include <fmt/format.h>

@@ -4,6 +4,8 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <oleauto.h>
+
 #include <string>
 
 namespace tq::host::win32 {

@@ -6,8 +6,8 @@ namespace tq {
 namespace {
 
 const ControlSpec& control(const DialogLayout& layout, int id) {
-  for (const auto& spec : layout.controls) {
-    if (spec.id == id) return spec;
+  for (const auto& each : layout.controls) {
+    if (each.id == id) return each;
   }
   throw std::out_of_range("no control " + std::to_string(id));
 }
@@ -73,8 +73,8 @@ TEST(ChangeClientLayout, ControlsInCreationOrder) {
               (std::array{want.x, want.y, want.width, want.height}));
   }
   // Only the text box is a tab stop; the list shows its column in the fixed font.
-  for (const auto& spec : layout.controls) {
-    EXPECT_EQ((spec.styles & style::kTabStop) != 0, spec.id == change_client::kTextBox);
+  for (const auto& each : layout.controls) {
+    EXPECT_EQ((each.styles & style::kTabStop) != 0, each.id == change_client::kTextBox);
   }
   EXPECT_NE(control(layout, change_client::kList).styles & style::kFixedFont, 0u);
   EXPECT_NE(control(layout, change_client::kList).styles & style::kNotify, 0u);

@@ -96,7 +96,9 @@ void FaultyFileSystem::pause_before_retry() {
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
-void CloseRun::run(const std::string& code) { run_close(platform, lib, code); }
+void CloseRun::run(const std::string& code) {
+  run_close(platform, lib, code);
+}
 
 std::vector<std::string> CloseRun::message_texts() const {
   std::vector<std::string> texts;

@@ -118,9 +118,9 @@ TEST(CloseDriver, DemoModeWritesOnlyTheDefaultClientFileAndCheckControl) {
 
   // Files that existed are unchanged (the check control file is reset); files the
   // openings created are empty.
-  const std::set<std::string> created_by_openings = {
-      "GLTRAN",   "TQCIP",        "CIP.NDX",      "tqgpa.idx", "EMPLOYEE.FIL",
-      "PAYEE.fil", "PAYEE.FIL",   "arinvi.fil",   "CHECK.CTL"};
+  const std::set<std::string> created_by_openings = {"GLTRAN",    "TQCIP",        "CIP.NDX",
+                                                     "tqgpa.idx", "EMPLOYEE.FIL", "PAYEE.fil",
+                                                     "PAYEE.FIL", "arinvi.fil",   "CHECK.CTL"};
   for (const auto& [name, text] : contents(run.dir, "DEMO")) {
     if (name == "CHECK.CTL") {
       EXPECT_EQ(text, std::string(4, '\0') + std::string(8, ' '));
@@ -168,9 +168,9 @@ TEST(CloseDriver, RefusalsAndCancelsChangeNoFile) {
     std::vector<std::string> answers;
     double balance;
   };
-  for (const Case& c : {Case{"cancel the confirmation", {"Cancel"}, 0},
-                        Case{"out of balance", {"OK", "OK"}, 10},
-                        Case{"cancel the date", {"OK", "OK", "Cancel", "OK"}, 0}}) {
+  for (const Case& c :
+       {Case{"cancel the confirmation", {"Cancel"}, 0}, Case{"out of balance", {"OK", "OK"}, 10},
+        Case{"cancel the date", {"OK", "OK", "Cancel", "OK"}, 0}}) {
     test::CloseRun run;
     test::ClientSetup setup;
     setup.journal_balance = c.balance;

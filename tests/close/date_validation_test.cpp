@@ -14,6 +14,10 @@ struct ValidationCase {
   const char* completed;  // the date after the call
 };
 
+void PrintTo(const ValidationCase& c, std::ostream* os) {
+  *os << "\"" << c.date << "\" from \"" << c.reference << "\"";
+}
+
 class DateValidation : public ::testing::TestWithParam<ValidationCase> {};
 
 TEST_P(DateValidation, JudgesAndCompletes) {
@@ -30,11 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"022923", "", -1, "022923"}, ValidationCase{"023024", "", -1, "023024"},
         ValidationCase{"043123", "", -1, "043123"}, ValidationCase{"133123", "", -1, "133123"},
         ValidationCase{"003123", "", -1, "003123"},
-        ValidationCase{"120023", "", -1, "120023"},  // day 00
-        ValidationCase{"100023", "", -1, "100023"},  // day 00 found as the second "00"
-        ValidationCase{"123100", "", 0, "123100"},   // year 00
-        ValidationCase{"022900", "", 0, "022900"},   // 00 counts as a leap year
-        ValidationCase{"12312", "", 0, "012312"},    // the leading zero put back
+        ValidationCase{"120023", "", -1, "120023"},   // day 00
+        ValidationCase{"100023", "", -1, "100023"},   // day 00 found as the second "00"
+        ValidationCase{"123100", "", 0, "123100"},    // year 00
+        ValidationCase{"022900", "", 0, "022900"},    // 00 counts as a leap year
+        ValidationCase{"12312", "", 0, "012312"},     // the leading zero put back
         ValidationCase{"1231231", "", 0, "1231231"},  // judged by its first six
         // short entries completed from the reference
         ValidationCase{"1231", "113023", 0, "123123"}, ValidationCase{"15", "113023", 0, "111523"},

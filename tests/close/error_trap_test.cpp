@@ -15,6 +15,10 @@ struct MessageCase {
   const char* message;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) {
+  *os << "code " << c.code;
+}
+
 class TrapMessages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(TrapMessages, OneFormPerKindOfFailure) {

@@ -7,8 +7,8 @@ std::string FakeOperator::take(const std::string& what) {
   return answers_[next_++];
 }
 
-Answer FakeOperator::message_box(const std::string& text, const std::string& title,
-                                 Buttons buttons, Icon icon) {
+Answer FakeOperator::message_box(const std::string& text, const std::string& title, Buttons buttons,
+                                 Icon icon) {
   requests.push_back({"message", title, text, buttons, icon, ""});
   const std::string answer = take("message \"" + title + "\": " + text);
   Answer result;
@@ -23,10 +23,10 @@ Answer FakeOperator::message_box(const std::string& text, const std::string& tit
   } else {
     throw std::runtime_error("answer " + answer + " does not fit message \"" + title + "\"");
   }
-  const bool fits = (buttons == Buttons::kOk && result == Answer::kOk) ||
-                    (buttons == Buttons::kOkCancel &&
-                     (result == Answer::kOk || result == Answer::kCancel)) ||
-                    (buttons == Buttons::kYesNo && (result == Answer::kYes || result == Answer::kNo));
+  const bool fits =
+      (buttons == Buttons::kOk && result == Answer::kOk) ||
+      (buttons == Buttons::kOkCancel && (result == Answer::kOk || result == Answer::kCancel)) ||
+      (buttons == Buttons::kYesNo && (result == Answer::kYes || result == Answer::kNo));
   if (!fits) throw std::runtime_error("answer " + answer + " is no button of \"" + title + "\"");
   return result;
 }

@@ -56,12 +56,15 @@ class LockHolder {
 class HeldByAnotherProcess : public ::testing::TestWithParam<const char*> {};
 
 // CLIENT is met by the initialisation, EMPLOYEE.IDX by its counts, GLTRAN.CTL by
-// the data-file opening: each is waited for and its step goes on.
+// the data-file opening, EMPLOYEE.FIL by the employee update, misc.txt by the copy
+// into "prior": each is waited for and its step goes on.
 TEST_P(HeldByAnotherProcess, IsWaitedForWithoutAMessage) {
   test::CloseRun run;
   test::ClientSetup setup;
   setup.processing_date = "053123";
   test::write_client(run.dir, setup);
+  run.dir.write_text("ABC/EMPLOYEE.FIL", "");
+  run.dir.write_text("ABC/misc.txt", "kept in prior");
   run.op.add({"OK", "OK", "OK", "OK"});
 
   LockHolder holder(run.dir.at(std::string("ABC/") + GetParam()), std::chrono::milliseconds(300));
@@ -74,12 +77,42 @@ TEST_P(HeldByAnotherProcess, IsWaitedForWithoutAMessage) {
   EXPECT_EQ(run.op.message_titles(),
             (std::vector<std::string>{"CLOSE CURRENT PERIOD FOR: ABC", "Report Status",
                                       "Period-end Close"}));
-  EXPECT_EQ(run.op.of_kind("message").back().text.rfind("UPDATED MONTH\r\n", 0), 0u);
+  EXPECT_EQ(run.op.of_kind("message").back().text.rfind(
+                "UPDATED MONTH\r\nUPDATED CIP FILE\r\nUPDATED EMPLOYEE FILE\r\n", 0),
+            0u);
   EXPECT_TRUE(run.dir.exists("ABC/GLTRAN05.CTL"));
+  EXPECT_EQ(run.dir.read_text("ABC/prior/misc.txt"), "kept in prior");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HeldByAnotherProcess,
-                         ::testing::Values("CLIENT", "EMPLOYEE.IDX", "GLTRAN.CTL"));
+                         ::testing::Values("CLIENT", "EMPLOYEE.IDX", "GLTRAN.CTL", "EMPLOYEE.FIL",
+                                           "misc.txt"));
+
+// The lock wait stores its text apart: the clearing questions are still titled
+// with the confirmation text.
+TEST(LockWait, KeepsTheConfirmationTextForTheQuestions) {
+  test::CloseRun run;
+  test::ClientSetup setup;
+  setup.processing_date = "121523";
+  test::write_client(run.dir, setup);
+  int refusals = 2;
+  run.files.hook = [&](const std::string& op, const std::string& path) {
+    if (op == "open" && path == "ABC\\GLTRAN.CTL" && refusals > 0) {
+      --refusals;
+      throw Failure(code::kPermissionDenied);
+    }
+  };
+  run.op.add({"OK", "OK", "Yes", "Yes", "OK", "OK"});
+  run.run("ABC");
+  ASSERT_TRUE(run.op.all_answered());
+  EXPECT_EQ(run.files.pauses, 2);
+  const auto messages = run.op.of_kind("message");
+  ASSERT_EQ(messages.size(), 5u);
+  EXPECT_EQ(messages[2].text, "Do you want to clear QTD payroll ? ");
+  EXPECT_EQ(messages[2].title, messages[0].text);
+  EXPECT_EQ(messages[3].title, messages[0].text);
+  EXPECT_EQ(messages[4].title, "Period-end Close");
+}
 
 }  // namespace
 }  // namespace tq

@@ -25,6 +25,10 @@ struct ThirteenCase {
   bool qtd, ytd;
 };
 
+void PrintTo(const ThirteenCase& c, std::ostream* os) {
+  *os << c.processing_date << " period " << c.current_period;
+}
+
 class ThirteenPeriodDefault : public ::testing::TestWithParam<ThirteenCase> {};
 
 TEST_P(ThirteenPeriodDefault, TwentyEightDaysOn) {
@@ -114,8 +118,8 @@ TEST(DateDialogue, AcceptsTheDefault) {
 
 TEST(DateDialogue, RefusesDatesAndAsksAgain) {
   Dialogue d("063023", 12, 6, 7, 23);
-  d.answer({"input 063023", "OK", "input 023023", "input 4302", "input 43023", "OK",
-            "input 13123", "OK", "input 073123"});
+  d.answer({"input 063023", "OK", "input 023023", "input 4302", "input 43023", "OK", "input 13123",
+            "OK", "input 073123"});
   // The same date, February 30, 4302 (five characters with the zero), two
   // earlier dates; each box shows the candidate of the moment.
   EXPECT_EQ(d.seen(), Seen({"input 073123", "beep", ": Invalid DATE", "input 063023", "beep",
@@ -131,17 +135,17 @@ TEST(DateDialogue, CannotSkipOverTheYearEnd) {
   // year-end close. The box then shows the date as typed.
   Dialogue d("113023", 12, 11, 12, 23);
   d.answer({"input 22924", "OK", "input 013124", "OK", "input 123123"});
-  EXPECT_EQ(d.seen(), Seen({"input 123123", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
-                            "input 22924", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
-                            "input 013124"}));
+  EXPECT_EQ(d.seen(),
+            Seen({"input 123123", "beep", ": YOU CANNOT SKIP OVER YEAR-END", "input 22924", "beep",
+                  ": YOU CANNOT SKIP OVER YEAR-END", "input 013124"}));
   EXPECT_EQ(d.ctx.dates.new_processing_date, "123123");
 }
 
 TEST(DateDialogue, FromTheLastPeriodOnlyIntoTheFirstOfTheNextYear) {
   Dialogue d("123123", 12, 12, 1, 24);
   d.answer({"input 022924", "OK", "input 013124"});
-  EXPECT_EQ(d.seen(), Seen({"input 013124", "beep", ": YOU CANNOT SKIP OVER YEAR-END",
-                            "input 022924"}));
+  EXPECT_EQ(d.seen(),
+            Seen({"input 013124", "beep", ": YOU CANNOT SKIP OVER YEAR-END", "input 022924"}));
   EXPECT_EQ(d.ctx.dates.months_advanced, 1);
 
   Dialogue century("123199", 12, 12, 1, 0);
@@ -171,8 +175,7 @@ TEST(DateDialogue, CancelEndsTheCall) {
     Dialogue d("063023", 12, 6, 7, 23);
     d.run.op.add({answer, "OK"});
     EXPECT_THROW(clearing_questions_and_new_date(d.ctx), CallEnded);
-    EXPECT_EQ(d.seen(),
-              Seen({"input 073123", "Returning to Menu: Close Period aborted by user"}));
+    EXPECT_EQ(d.seen(), Seen({"input 073123", "Returning to Menu: Close Period aborted by user"}));
   }
 }
 
@@ -206,6 +209,10 @@ struct SkipCase {
   const char* ytd_answer;
   bool qtd, ytd;
 };
+
+void PrintTo(const SkipCase& c, std::ostream* os) {
+  *os << c.processing_date << " to " << c.typed;
+}
 
 class SkippedQuarter : public ::testing::TestWithParam<SkipCase> {};
 

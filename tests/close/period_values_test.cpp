@@ -21,6 +21,10 @@ struct PeriodCase {
   int year;  // the year of the new period month
 };
 
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+  *os << c.periods << " periods, " << c.fiscal_year_end << ", " << c.processing_date;
+}
+
 class PeriodValuesTable : public ::testing::TestWithParam<PeriodCase> {};
 
 TEST_P(PeriodValuesTable, Derived) {
@@ -38,17 +42,17 @@ TEST_P(PeriodValuesTable, Derived) {
   EXPECT_EQ(ctx.period.current_year, c.year);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clients, PeriodValuesTable,
-    ::testing::Values(PeriodCase{12, "1231", "063023", 6, 7, 1, false, 23},
-                      PeriodCase{12, "1231", "123123", 12, 1, 1, true, 24},
-                      PeriodCase{12, "0630", "063023", 12, 7, 7, true, 23},
-                      PeriodCase{12, "0630", "073123", 1, 8, 7, false, 23},
-                      PeriodCase{12, "1231", "123199", 12, 1, 1, true, 0},  // not year 100
-                      PeriodCase{13, "1231", "012823", 1, 2, 1, false, 23},
-                      PeriodCase{13, "1231", "123023", 13, 13, 1, true, 23},
-                      PeriodCase{13, "0630", "063023", 13, 7, 7, true, 23},
-                      PeriodCase{13, "1231", "022524", 2, 3, 1, false, 24}));
+INSTANTIATE_TEST_SUITE_P(Clients, PeriodValuesTable,
+                         ::testing::Values(PeriodCase{12, "1231", "063023", 6, 7, 1, false, 23},
+                                           PeriodCase{12, "1231", "123123", 12, 1, 1, true, 24},
+                                           PeriodCase{12, "0630", "063023", 12, 7, 7, true, 23},
+                                           PeriodCase{12, "0630", "073123", 1, 8, 7, false, 23},
+                                           PeriodCase{12, "1231", "123199", 12, 1, 1, true,
+                                                      0},  // not year 100
+                                           PeriodCase{13, "1231", "012823", 1, 2, 1, false, 23},
+                                           PeriodCase{13, "1231", "123023", 13, 13, 1, true, 23},
+                                           PeriodCase{13, "0630", "063023", 13, 7, 7, true, 23},
+                                           PeriodCase{13, "1231", "022524", 2, 3, 1, false, 24}));
 
 TEST(PeriodValues, ThirteenPeriodDayMovesTwentyEightDaysOn) {
   test::CloseRun run;
@@ -69,6 +73,10 @@ struct PositionCase {
   int steps, leap;
   bool matched;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+  *os << c.processing_date << " in " << c.fiscal_year_end;
+}
 
 class PositionTable : public ::testing::TestWithParam<PositionCase> {};
 
@@ -125,6 +133,10 @@ struct CapitalCase {
   double balance;
   std::string message;
 };
+
+void PrintTo(const CapitalCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class MissingCapitalAccount : public ::testing::TestWithParam<CapitalCase> {};
 

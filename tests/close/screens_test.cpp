@@ -27,6 +27,10 @@ struct StatusCase {
   bool blocks;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class StatusLines : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusLines, ListWhatIsNotDone) {
@@ -68,15 +72,43 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, StatusLines,
     ::testing::Values(
         StatusCase{"all printed", "063023", kAllPrinted, 5, 5, 1, 1, {}, false},
-        StatusCase{"W-2 at 12/31", "123123", flags_without({20}), 0, 0, 0, 0, {" W-2s not printed"},
+        StatusCase{"W-2 at 12/31",
+                   "123123",
+                   flags_without({20}),
+                   0,
+                   0,
+                   0,
+                   0,
+                   {" W-2s not printed"},
                    false},
         StatusCase{"no W-2 in November", "113023", flags_without({20}), 0, 0, 0, 0, {}, false},
-        StatusCase{"W-2 in January", "013124", flags_without({20}), 0, 0, 0, 0,
-                   {" W-2s not printed"}, false},
-        StatusCase{"W-2 in February", "022924", flags_without({20}), 0, 0, 0, 0,
-                   {" W-2s not printed"}, false},
-        StatusCase{"no employees: no payroll lines", "063023", flags_without({6, 7, 15}), 0, 0, 0,
-                   0, {}, false},
+        StatusCase{"W-2 in January",
+                   "013124",
+                   flags_without({20}),
+                   0,
+                   0,
+                   0,
+                   0,
+                   {" W-2s not printed"},
+                   false},
+        StatusCase{"W-2 in February",
+                   "022924",
+                   flags_without({20}),
+                   0,
+                   0,
+                   0,
+                   0,
+                   {" W-2s not printed"},
+                   false},
+        StatusCase{"no employees: no payroll lines",
+                   "063023",
+                   flags_without({6, 7, 15}),
+                   0,
+                   0,
+                   0,
+                   0,
+                   {},
+                   false},
         StatusCase{"empty control record in January", "013124", std::string(25, '\0'), 0, 0, 0, 0,
                    plus(kLedgerReports, {" W-2s not printed"}), false},
         StatusCase{"every line", "123123", std::string(25, ' '), 2, 1, 1, 1,
@@ -86,8 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                          " QTD Payroll Report not printed", " Payee file not updates",
                          " Employee file not updated"}),
                    true},
-        StatusCase{"payees not updated", "063023", flags_without({16}), 0, 3, 0, 0,
-                   {" Payee file not updates"}, true},
+        StatusCase{"payees not updated",
+                   "063023",
+                   flags_without({16}),
+                   0,
+                   3,
+                   0,
+                   0,
+                   {" Payee file not updates"},
+                   true},
         StatusCase{"short flags", "063023", "PPPPPPPP", 0, 0, 0, 0, {}, false}));
 
 TEST(StatusScreen, CountsAndBalance) {
@@ -158,6 +197,10 @@ struct BalanceCase {
   bool refused;
   const char* shown;
 };
+
+void PrintTo(const BalanceCase& c, std::ostream* os) {
+  *os << c.balance;
+}
 
 class JournalBalance : public ::testing::TestWithParam<BalanceCase> {};
 
@@ -233,6 +276,10 @@ struct ConfirmationCase {
   std::string text;
   bool qtd, ytd;
 };
+
+void PrintTo(const ConfirmationCase& c, std::ostream* os) {
+  *os << c.processing_date << " " << c.periods << " periods";
+}
 
 class Confirmation : public ::testing::TestWithParam<ConfirmationCase> {};
 
