@@ -4,7 +4,9 @@
 
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TQ_BUILD="$TQ_ROOT/build"
-TQ_PACKAGES=(cmake make g++ libfmt-dev nlohmann-json3-dev libcli11-dev googletest libgtest-dev)
+# Everything the native build needs (the benchmarks are built too, so libbenchmark-dev).
+TQ_PACKAGES=(cmake make g++ libfmt-dev nlohmann-json3-dev libcli11-dev googletest libgtest-dev
+  libbenchmark-dev)
 
 tq_missing_packages() {
   local package
@@ -15,23 +17,23 @@ tq_missing_packages() {
 }
 
 tq_install_missing() {
-  local missing
-  missing="$(tq_missing_packages | tr '\n' ' ')"
-  if [ -z "${missing// /}" ]; then
+  local -a missing
+  mapfile -t missing < <(tq_missing_packages)
+  if [ "${#missing[@]}" -eq 0 ]; then
     return 0
   fi
-  echo "Installing: $missing"
+  echo "Installing: ${missing[*]}"
   local as_root=env
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
-      echo "These packages are missing and installing them needs root: $missing" >&2
+      echo "These packages are missing and installing them needs root: ${missing[*]}" >&2
       return 1
     fi
     as_root=sudo
   fi
-  # shellcheck disable=SC2086  # the package names are words
   "$as_root" DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
-  "$as_root" DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing </dev/null
+  "$as_root" DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "${missing[@]}" </dev/null
 }
 
 tq_build() {

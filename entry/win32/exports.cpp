@@ -70,7 +70,7 @@ BSTR __stdcall CALCIT(long* owner_window) {
   guarded("CALCIT", [&] {
     const long owner = owner_window != nullptr ? *owner_window : 0;
     tq::Win32FileSystem files;
-    tq::Win32Operator ui(static_cast<std::intptr_t>(owner));
+    tq::Win32Operator ui;
     tq::Platform platform{files, ui};
     total = tq::calcit(platform, static_cast<std::int32_t>(owner));
   });

@@ -31,14 +31,22 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// One directory for the whole run, removed when the run ends.
+struct WorkDirectory {
+  std::string path;
+  WorkDirectory() {
+    path = (std::filesystem::temp_directory_path() / "tqfuzz-XXXXXX").string();
+    if (::mkdtemp(path.data()) == nullptr) std::abort();
+  }
+  ~WorkDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 const std::string& work_directory() {
-  static const std::string directory = [] {
-    std::string templ = (std::filesystem::temp_directory_path() / "tqfuzz-XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr) std::abort();
-    std::atexit([] { std::filesystem::remove_all(work_directory()); });
-    return templ;
-  }();
-  return directory;
+  static const WorkDirectory directory;
+  return directory.path;
 }
 
 const tq::RecordLayout* const kLayouts[] = {
@@ -140,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       if (layout) decode_all(*layout, record);
     } else if (kind % 3 == 1) {
-      const std::size_t take = std::min<std::size_t>(size - at, next() % (record_length + 8));
+      const std::size_t wanted = next() % (record_length + 8);
+      const std::size_t take = std::min<std::size_t>(size - at, wanted);
       const Bytes record(data + at, data + at + take);
       at += take;
       const int code = code_of([&] { slots.write(slot, number, record); });

@@ -90,10 +90,12 @@ void check_known_mask(double value, std::string_view mask) {
   for (char c : number) {
     if (c != ',') digits.push_back(c);
   }
-  const double read_back = std::strtod(digits.c_str(), nullptr) * (negative ? -1 : 1);
+  // Read back in long double: 15 digits of the largest doubles lie above DBL_MAX.
+  const long double read_back = std::strtold(digits.c_str(), nullptr) * (negative ? -1 : 1);
   FUZZ_CHECK(!(negative && read_back == 0));  // no "-0.00"
-  const double unit = std::pow(10.0, -shape.decimals);
-  const double slack = unit / 2 + std::fabs(value) * 1e-14 + 1e-300;
+  const long double unit = std::pow(10.0L, -shape.decimals);
+  const long double slack =
+      unit / 2 + std::fabs(static_cast<long double>(value)) * 1e-14L + 1e-300L;
   FUZZ_CHECK(std::fabs(read_back - value) <= slack);
 }
 

@@ -8,6 +8,7 @@
 
 #include "host/exit_status.h"
 #include "host/win32/window_reading.h"
+#include "platform/win32/input_box.h"
 #include "platform/script/transcript_objects.h"
 
 namespace tq::host::win32 {

@@ -74,14 +74,12 @@ void DialogModel::notify(int id, Notify code) {
   if (nesting_ >= kMaxNesting) {
     throw std::runtime_error("the dialog's notifications nest without end");
   }
-  ++nesting_;
-  try {
-    handler_.on_command(*this, id, code);
-  } catch (...) {
-    --nesting_;
-    throw;
-  }
-  --nesting_;
+  struct Nested {
+    int& depth;
+    explicit Nested(int& d) : depth(++d) {}
+    ~Nested() { --depth; }
+  } nested(nesting_);
+  handler_.on_command(*this, id, code);
 }
 
 void DialogModel::apply(const script::DialogEvent& event) {

@@ -48,9 +48,7 @@ Answer answer_for(int pressed, Buttons buttons) {
 
 }  // namespace
 
-Win32Operator::Win32Operator(std::intptr_t owner_window)
-    : owner_(IsWindow(reinterpret_cast<HWND>(owner_window)) ? owner_window : 0),
-      probe_(std::make_unique<probe::Writer>()) {}
+Win32Operator::Win32Operator() : probe_(std::make_unique<probe::Writer>()) {}
 
 Win32Operator::~Win32Operator() = default;
 
@@ -80,7 +78,10 @@ DialogEnd Win32Operator::run_dialog(const DialogLayout& layout, DialogHandler& h
     std::intptr_t value;
     ~Restore() { owner = value; }
   } restore{owner_, outer};
-  return win32::run_dialog(outer, layout, handler, *probe_,
+  // The caller's window owns the dialog; a number that names no window is none.
+  const auto given = static_cast<std::intptr_t>(layout.owner_window);
+  const std::intptr_t owner = given != 0 && IsWindow(reinterpret_cast<HWND>(given)) ? given : outer;
+  return win32::run_dialog(owner, layout, handler, *probe_,
                            [this](std::intptr_t window) { owner_ = window; });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The operator on Windows: the system's message box and beep, an input box and
 // the run-time dialogs built as in-memory dialog templates, all modal on the
-// caller's thread. Boxes shown while a dialog runs are owned by that dialog;
-// otherwise by the owner window given here (none: the box is modal to the
-// thread's windows).
+// caller's thread. A dialog is owned by the layout's owner window (when it names
+// a window); boxes shown while a dialog runs are owned by that dialog, others by
+// no window (modal to every window of the thread).
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +18,7 @@ class Writer;
 
 class Win32Operator : public Operator {
  public:
-  // owner_window: a window handle as a number; 0, or a value that names no
-  // window, means none.
-  explicit Win32Operator(std::intptr_t owner_window = 0);
+  Win32Operator();
   ~Win32Operator() override;
 
   Answer message_box(const std::string& text, const std::string& title, Buttons buttons,
@@ -31,7 +29,7 @@ class Win32Operator : public Operator {
   DialogEnd run_dialog(const DialogLayout& layout, DialogHandler& handler) override;
 
  private:
-  std::intptr_t owner_;   // the window that owns what is shown now
+  std::intptr_t owner_ = 0;  // the window that owns what is shown now
   std::unique_ptr<probe::Writer> probe_;
 };
 

@@ -56,8 +56,8 @@ class LockHolder {
 class HeldByAnotherProcess : public ::testing::TestWithParam<const char*> {};
 
 // CLIENT is met by the initialisation, EMPLOYEE.IDX by its counts, GLTRAN.CTL by
-// the data-file opening, EMPLOYEE.FIL by the employee update, misc.txt by the copy
-// into "prior": each is waited for and its step goes on.
+// the data-file opening, EMPLOYEE.FIL and misc.txt by the copy into "prior": each
+// is waited for and its step goes on.
 TEST_P(HeldByAnotherProcess, IsWaitedForWithoutAMessage) {
   test::CloseRun run;
   test::ClientSetup setup;
