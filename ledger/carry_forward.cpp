@@ -31,8 +31,8 @@ std::unordered_map<std::string, std::int16_t> first_index_entries(CloseContext& 
 
 // Adds a carried amount to its account's current amounts and stores the record with
 // its history exactly as read.
-void post_carried_amount(CloseContext& ctx, std::int32_t record_number,
-                         const std::string& account, double amount) {
+void post_carried_amount(CloseContext& ctx, std::int32_t record_number, const std::string& account,
+                         double amount) {
   read_coa(ctx, record_number, account);
   WorkingCopy& work = ctx.work;
   if (amount >= 0) {
@@ -55,8 +55,8 @@ std::string carried_date(const std::string& new_processing_date, const std::stri
 
 std::string fiscal_year_end_date(const CloseContext& ctx) {
   const std::string& processing = ctx.client.processing_date;
-  const int year = static_cast<int>(numeric_value(processing.size() >= 6 ? processing.substr(4, 2)
-                                                                         : std::string()));
+  const int year = static_cast<int>(
+      numeric_value(processing.size() >= 6 ? processing.substr(4, 2) : std::string()));
   const int month = static_cast<int>(numeric_value(processing.substr(0, 2)));
   const int fiscal_month = static_cast<int>(numeric_value(ctx.client.fiscal_year_end.substr(0, 2)));
   int end_year = year;

@@ -26,8 +26,8 @@ void reset_check_control(CloseContext& ctx) {
 // Clears the copies the close makes anew; other files in "prior" stay.
 void prepare_prior_directory(CloseContext& ctx) {
   ctx.make_directory(ctx.client_file("\\prior"));
-  for (const char* pattern : {"\\prior\\gl*.*", "\\prior\\c*.*", "\\prior\\e*.*",
-                              "\\prior\\o*.*", "\\prior\\p*.*", "\\prior\\ytd*.*"}) {
+  for (const char* pattern : {"\\prior\\gl*.*", "\\prior\\c*.*", "\\prior\\e*.*", "\\prior\\o*.*",
+                              "\\prior\\p*.*", "\\prior\\ytd*.*"}) {
     ctx.delete_by_pattern(ctx.client_file(pattern));
   }
 }

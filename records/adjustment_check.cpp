@@ -16,7 +16,9 @@ int date_part(std::string_view date, std::size_t at) {
   return static_cast<int>(numeric_value(date.substr(at, 2)));
 }
 
-int four_digit_year(int yy) { return yy < 80 ? 2000 + yy : 1900 + yy; }
+int four_digit_year(int yy) {
+  return yy < 80 ? 2000 + yy : 1900 + yy;
+}
 
 int month_length(int month, int leap) {
   switch (month) {
@@ -72,9 +74,8 @@ int periods_back(const CloseContext& ctx, std::string_view date) {
   const PeriodEnd entry{four_digit_year(date_part(date, 4)), date_part(date, 0),
                         date_part(date, 2)};
   int back = 0;
-  for (const PeriodEnd& end :
-       period_ends(processing, date_part(year_end, 0), date_part(year_end, 2), ctx.period.leap,
-                   2 * n)) {
+  for (const PeriodEnd& end : period_ends(processing, date_part(year_end, 0),
+                                          date_part(year_end, 2), ctx.period.leap, 2 * n)) {
     if (!(end < entry)) ++back;
   }
   return back;
@@ -89,9 +90,8 @@ void check_padj(CloseContext& ctx, std::size_t position, bool income_account) {
   if (ledger.read_only) return;
 
   const double amount = ledger.journal.amount;
-  ledger.last_distance =
-      static_cast<std::int16_t>(month_index(ctx.client.processing_date) -
-                                month_index(ledger.journal.date));
+  ledger.last_distance = static_cast<std::int16_t>(month_index(ctx.client.processing_date) -
+                                                   month_index(ledger.journal.date));
   const int n = periods_per_year(ctx);
   const int back = periods_back(ctx, ledger.journal.date);
   if (back < 1) {

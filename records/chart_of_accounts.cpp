@@ -27,7 +27,9 @@ AccountIndexEntry read_account_index(CloseContext& ctx, std::int32_t position) {
   return result;
 }
 
-int periods_per_year(const CloseContext& ctx) { return ctx.client.periods == 13 ? 13 : 12; }
+int periods_per_year(const CloseContext& ctx) {
+  return ctx.client.periods == 13 ? 13 : 12;
+}
 
 int period_being_closed(const CloseContext& ctx) {
   return std::clamp<int>(ctx.period.current_period, 1, periods_per_year(ctx));

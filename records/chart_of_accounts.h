@@ -16,7 +16,7 @@ inline constexpr int kAccountsSlot = 5;
 inline constexpr int kAccountIndexSlot = 6;
 
 struct AccountIndexEntry {
-  std::string account;  // 6 characters as stored
+  std::string account;             // 6 characters as stored
   std::int16_t record_number = 0;  // 0: no record
 };
 

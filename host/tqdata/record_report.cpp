@@ -142,15 +142,21 @@ std::vector<fs::path> sorted_entries(const std::string& directory) {
   return entries;
 }
 
-// Values of a decoded file keyed by "record N field" for comparison.
-std::map<std::string, std::string> flatten(const DecodedFile& file) {
-  std::map<std::string, std::string> values;
+// The values of a decoded file in record and layout order, each with its place.
+struct Place {
+  int record;
+  std::string field;
+  bool operator==(const Place&) const = default;
+};
+
+std::vector<std::pair<Place, std::string>> flatten(const DecodedFile& file) {
+  std::vector<std::pair<Place, std::string>> values;
   for (const auto& record : file.records) {
     for (const auto& v : record.values) {
-      const std::string field = v.group.empty() ? v.label : v.group + " " + v.label;
-      values[fmt::format("{:>5} {}", record.number, field)] = v.text;
+      values.push_back(
+          {{record.number, v.group.empty() ? v.label : v.group + " " + v.label}, v.text});
     }
-    values[fmt::format("{:>5} {}", record.number, "(mark)")] = record.mark;
+    values.push_back({{record.number, "(mark)"}, record.mark});
   }
   return values;
 }
@@ -165,9 +171,7 @@ std::string record_name(const DecodedFile& file, int number) {
 std::string compare_files(const std::string& name, const std::string& before_path,
                           const std::string& after_path, const std::string& before_dir,
                           const std::string& after_dir) {
-  const auto before_bytes = read_bytes(before_path);
-  const auto after_bytes = read_bytes(after_path);
-  if (before_bytes == after_bytes) return "";
+  if (read_bytes(before_path) == read_bytes(after_path)) return "";
   const DecodedFile before = decode_file(before_path, before_dir);
   const DecodedFile after = decode_file(after_path, after_dir);
   std::string out = fmt::format("{} ({}): {} -> {} bytes\n", name, kind_title(after.kind),
@@ -175,48 +179,77 @@ std::string compare_files(const std::string& name, const std::string& before_pat
   if (after.kind == FileKind::kOther) return out;
   const auto old_values = flatten(before);
   const auto new_values = flatten(after);
-  std::set<std::string> keys;
-  for (const auto& [k, v] : old_values) keys.insert(k);
-  for (const auto& [k, v] : new_values) keys.insert(k);
-  std::vector<std::vector<std::string>> rows;
-  for (const auto& key : keys) {
-    const auto o = old_values.find(key);
-    const auto n = new_values.find(key);
-    const std::string old_text = o == old_values.end() ? "(none)" : o->second;
-    const std::string new_text = n == new_values.end() ? "(none)" : n->second;
-    if (old_text == new_text) continue;
-    const int number = std::stoi(key.substr(0, 5));
-    std::string who = record_name(after, number);
-    if (who.empty()) who = record_name(before, number);
-    rows.push_back({std::to_string(number), who, key.substr(6), old_text, new_text});
+  auto find = [](const auto& values, const Place& place) -> std::string {
+    for (const auto& [p, text] : values) {
+      if (p == place) return text;
+    }
+    return "(none)";
+  };
+  // Every place of the newer file in its order, then the places it no longer has.
+  std::vector<Place> places;
+  for (const auto& [p, text] : new_values) places.push_back(p);
+  for (const auto& [p, text] : old_values) {
+    if (find(new_values, p) == "(none)") places.push_back(p);
   }
-  std::sort(rows.begin(), rows.end(),
-            [](const auto& a, const auto& b) { return std::stoi(a[0]) < std::stoi(b[0]); });
+  std::stable_sort(places.begin(), places.end(),
+                   [](const Place& a, const Place& b) { return a.record < b.record; });
+  std::vector<std::vector<std::string>> rows;
+  const int old_count = static_cast<int>(before.records.size());
+  const int new_count = static_cast<int>(after.records.size());
+  int last_whole = 0;
+  for (const auto& place : places) {
+    if (place.record > std::min(old_count, new_count)) {
+      // A record only one side has is one row, not a row per field.
+      if (place.record != last_whole) {
+        last_whole = place.record;
+        const bool added = place.record > old_count;
+        rows.push_back({std::to_string(place.record),
+                        record_name(added ? after : before, place.record), "(whole record)",
+                        added ? "(none)" : "present", added ? "added" : "(none)"});
+      }
+      continue;
+    }
+    const std::string old_text = find(old_values, place);
+    const std::string new_text = find(new_values, place);
+    if (old_text == new_text) continue;
+    std::string who = record_name(after, place.record);
+    if (who.empty()) who = record_name(before, place.record);
+    rows.push_back({std::to_string(place.record), who, place.field, old_text, new_text});
+  }
   return out +
          render_table({{"rec", true}, {"key"}, {"field"}, {"before", true}, {"after", true}}, rows);
 }
 
+std::string upper_file_name(const fs::path& path) {
+  std::string name = path.filename().string();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return name;
+}
+
 void compare_into(std::string& out, const std::string& before, const std::string& after,
                   const std::string& prefix) {
+  // Names are matched without regard to case, as the file system does.
   std::map<std::string, fs::path> old_files, new_files;
   std::set<std::string> names;
-  for (const auto& p : sorted_entries(before)) old_files[p.filename().string()] = p;
-  for (const auto& p : sorted_entries(after)) new_files[p.filename().string()] = p;
+  for (const auto& p : sorted_entries(before)) old_files[upper_file_name(p)] = p;
+  for (const auto& p : sorted_entries(after)) new_files[upper_file_name(p)] = p;
   for (const auto& [n, p] : old_files) names.insert(n);
   for (const auto& [n, p] : new_files) names.insert(n);
-  for (const auto& name : names) {
-    const auto o = old_files.find(name);
-    const auto n = new_files.find(name);
+  for (const auto& key : names) {
+    const auto o = old_files.find(key);
+    const auto n = new_files.find(key);
     if (o == old_files.end()) {
-      out += fmt::format("{}{}: new{}\n", prefix, name,
-                         fs::is_directory(n->second) ? " directory" : " file");
+      const std::string name = n->second.filename().string();
       if (fs::is_directory(n->second)) {
-        for (const auto& inner : sorted_entries(n->second.string())) {
-          out += fmt::format("{}{}/{}: new file\n", prefix, name, inner.filename().string());
-        }
+        out += fmt::format("{}{}: new directory ({} files)\n", prefix, name,
+                           sorted_entries(n->second.string()).size());
+      } else {
+        out += fmt::format("{}{}: new file\n", prefix, name);
       }
       continue;
     }
+    const std::string name = o->second.filename().string();
     if (n == new_files.end()) {
       out += fmt::format("{}{}: removed\n", prefix, name);
       continue;

@@ -53,7 +53,7 @@ TEST(CheckPadj, SortsByPeriodsBack) {
       {12, "1231", "063023", 6, "051522", false, "older"},
       // Beyond the history, still in the previous fiscal year: the year's own slot.
       {12, "1231", "063023", 6, "051522", true, "slot 13"},
-      {12, "1231", "063023", 6, "123121", true, "older"},  // 18 back: two years ago
+      {12, "1231", "063023", 6, "123121", true, "older"},    // 18 back: two years ago
       {12, "1231", "063023", 6, "013122", true, "slot 13"},  // 17 back: the oldest of last year
       {12, "1231", "013100", 1, "121599", false, "slot 1"},
       {13, "1231", "022524", 2, "012724", false, "slot 1"},
@@ -68,9 +68,8 @@ TEST(CheckPadj, SortsByPeriodsBack) {
       {13, "1231", "052023", 5, "042022", true, "slot 14"},
   };
   for (const SortCase& c : cases) {
-    EXPECT_EQ(sort_one(c), c.expected)
-        << c.periods << " periods, " << c.processing_date << " <- " << c.entry_date
-        << (c.income ? " (income)" : "");
+    EXPECT_EQ(sort_one(c), c.expected) << c.periods << " periods, " << c.processing_date << " <- "
+                                       << c.entry_date << (c.income ? " (income)" : "");
   }
 }
 
@@ -88,9 +87,9 @@ TEST(PeriodEnds, FollowTheClientsThirteenPeriodCalendar) {
             (std::vector<std::string>{"0128", "1231", "1201", "1103", "1006", "0908", "0811",
                                       "0714", "0616", "0519", "0421", "0324", "0225"}));
   const auto ends = period_ends("012823", 12, 31, 1, 14);
-  EXPECT_EQ(as_text(ends), (std::vector<std::string>{"1231", "1202", "1104", "1007", "0909",
-                                                     "0812", "0715", "0617", "0520", "0422",
-                                                     "0325", "0225", "0128", "1231"}));
+  EXPECT_EQ(as_text(ends),
+            (std::vector<std::string>{"1231", "1202", "1104", "1007", "0909", "0812", "0715",
+                                      "0617", "0520", "0422", "0325", "0225", "0128", "1231"}));
   EXPECT_EQ(ends.front().year, 2022);
   EXPECT_EQ(ends.back().year, 2021);
   // Two years of ends fall strictly.

@@ -145,8 +145,7 @@ TEST(CarryForward, W2FlagSurvivesIntoJanuaryAndFebruaryOnly) {
     f.chart({});
     f.journal({});
     f.carry(c.flags, 7.6f);
-    EXPECT_EQ(f.control(),
-              control_record(0, 0, std::string(19, ' ') + c.expected, 8))
+    EXPECT_EQ(f.control(), control_record(0, 0, std::string(19, ' ') + c.expected, 8))
         << c.new_date << " " << c.flags;
   }
 }

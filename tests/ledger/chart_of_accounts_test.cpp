@@ -14,7 +14,7 @@ namespace {
 
 Bytes with_odd_bytes(Bytes record) {
   put_text(record, 6, 30, std::string("DESC\0\0 X", 8));  // NULs are carried too
-  record[36 + 26] = 0x01;                                  // last type-code byte
+  record[36 + 26] = 0x01;                                 // last type-code byte
   return record;
 }
 
@@ -43,8 +43,11 @@ TEST(ReadCoa, RMarkTable) {
 
 TEST(ReadCoa, TwelvePeriodsRoundTripOwnsOnlyCurrentAmountsAndHistory) {
   ChartFixture f;
-  AccountSpec spec{.number = "1000", .history = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
-                   .debits = 4.5, .credits = -3.25, .adjustments = 9};
+  AccountSpec spec{.number = "1000",
+                   .history = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+                   .debits = 4.5,
+                   .credits = -3.25,
+                   .adjustments = 9};
   Bytes record = with_odd_bytes(account_record(spec, 12));
   // Bytes in the unused 14th amount are not carried for 12 periods.
   const auto fourteenth = encode_amount(99.99);
@@ -62,8 +65,8 @@ TEST(ReadCoa, TwelvePeriodsRoundTripOwnsOnlyCurrentAmountsAndHistory) {
   f.ctx.close_all();
 
   Bytes expected = record;
-  std::fill(expected.begin() + 63, expected.begin() + 78, 0);         // current amounts
-  std::fill(expected.begin() + 78 + 65, expected.begin() + 148, 0);   // a zero 14th amount
+  std::fill(expected.begin() + 63, expected.begin() + 78, 0);        // current amounts
+  std::fill(expected.begin() + 78 + 65, expected.begin() + 148, 0);  // a zero 14th amount
   EXPECT_EQ(f.file("GLCOA"), expected);
 }
 
@@ -137,8 +140,8 @@ TEST(ReadCoa, RecordZeroFailsAndARecordPastTheEndIsNotMarked) {
 
 TEST(RecordStore, WritesPreparedFieldsAndTheHistoryAsRead) {
   ChartFixture f;
-  const Bytes record = with_odd_bytes(
-      account_record({.number = "1000", .history = {5, 4}, .credits = -2}, 12));
+  const Bytes record =
+      with_odd_bytes(account_record({.number = "1000", .history = {5, 4}, .credits = -2}, 12));
   f.open_chart(record, 12);
   ASSERT_TRUE(read_coa(f.ctx, 1, "1000  "));
   const double amounts[] = {7, -2, 0};

@@ -44,7 +44,8 @@ Bytes account_record(const AccountSpec& spec, int periods) {
               history.begin());
   const Bytes history_text = encode_run(history);
   std::copy(history_text.begin(), history_text.end(), record.begin() + account::kHistory);
-  const Bytes prior = prior_year_pattern(static_cast<std::uint8_t>(spec.number.empty() ? 0 : spec.number[0]));
+  const Bytes prior =
+      prior_year_pattern(static_cast<std::uint8_t>(spec.number.empty() ? 0 : spec.number[0]));
   std::copy(prior.begin(), prior.end(), record.begin() + account::kPriorYear);
   return record;
 }
@@ -130,8 +131,7 @@ void LedgerFixture::journal(const std::vector<LineSpec>& lines) {
     balance += line.amount;
   }
   put_file("GLTRAN", join(records));
-  put_file("GLTRAN.CTL",
-           control_record(static_cast<std::int16_t>(lines.size()), balance, "", 0));
+  put_file("GLTRAN.CTL", control_record(static_cast<std::int16_t>(lines.size()), balance, "", 0));
 }
 
 void LedgerFixture::roll() {
@@ -142,13 +142,17 @@ void LedgerFixture::roll() {
   ctx.close_all();
 }
 
-Bytes LedgerFixture::file(const std::string& name) const { return dir.read("ABC/" + name); }
+Bytes LedgerFixture::file(const std::string& name) const {
+  return dir.read("ABC/" + name);
+}
 
 void LedgerFixture::put_file(const std::string& name, const Bytes& bytes) const {
   dir.write("ABC/" + name, bytes);
 }
 
-bool LedgerFixture::exists(const std::string& name) const { return dir.exists("ABC/" + name); }
+bool LedgerFixture::exists(const std::string& name) const {
+  return dir.exists("ABC/" + name);
+}
 
 Bytes LedgerFixture::account_bytes(std::int32_t record_number) const {
   const Bytes chart = file("GLCOA");

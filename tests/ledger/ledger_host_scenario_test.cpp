@@ -126,8 +126,7 @@ void expect_closed(const TempDir& dir, const ClientFiles& before, const Expected
 }
 
 const std::vector<std::string> kCompleted = {"message CLOSE CURRENT PERIOD FOR: ABC",
-                                             "message Report Status",
-                                             "input NEW Processing Date",
+                                             "message Report Status", "input NEW Processing Date",
                                              "message Period-end Close", "return CLOSEMO"};
 
 // 12 periods, closing June: adjustments of this year and last, the capital account's
@@ -137,7 +136,10 @@ ClientFiles twelve_period_mid_year() {
   c.processing_date = "063023";
   c.fiscal_year_end_date = "123123";
   c.accounts = {
-      {.number = "1000", .history = runs({{5000, 13}}), .debits = 120, .credits = -25,
+      {.number = "1000",
+       .history = runs({{5000, 13}}),
+       .debits = 120,
+       .credits = -25,
        .adjustments = 52},
       {.number = "1100", .history = runs({{1000, 13}})},
       {.number = "1500", .history = runs({{77, 13}}), .debits = 9, .type_codes = "X"},
@@ -147,15 +149,21 @@ ClientFiles twelve_period_mid_year() {
       {.number = "5000", .history = runs({{600, 13}}), .debits = 125},
   };
   c.extra_index = {index_record("1234", 0)};
-  c.lines = {{"GJ", "063023", "1000", 120},     {"GJ", "063023", "3000", -20},
-             {"GJ", "063023", "4000", -100},    {"PADJ", "041523", "3000", -100},
-             {"PADJ", "041523", "1000", 100},   {"PADJ", "103122", "4000", 8},
-             {"PADJ", "103122", "1000", -8},    {"PADJ", "041523", "1100", 50},
-             {"PADJ", "051523", "1100", -50},   {"REVJ", "063023", "5000", 100, "AC1", "ACCRUAL"},
+  c.lines = {{"GJ", "063023", "1000", 120},
+             {"GJ", "063023", "3000", -20},
+             {"GJ", "063023", "4000", -100},
+             {"PADJ", "041523", "3000", -100},
+             {"PADJ", "041523", "1000", 100},
+             {"PADJ", "103122", "4000", 8},
+             {"PADJ", "103122", "1000", -8},
+             {"PADJ", "041523", "1100", 50},
+             {"PADJ", "051523", "1100", -50},
+             {"REVJ", "063023", "5000", 100, "AC1", "ACCRUAL"},
              {"REVJ", "063023", "2000", -100, "AC1", "ACCRUAL"},
              {"RECJ", "062523", "5000", 25, "RENT", "MONTHLY RENT"},
              {"RECJ", "062523", "1000", -25, "RENT", "MONTHLY RENT"},
-             {"padj", "021523", "4000", 40},    {"PADJ", "021523", "1000", -40}};
+             {"padj", "021523", "4000", 40},
+             {"PADJ", "021523", "1000", -40}};
   return c;
 }
 
@@ -178,8 +186,7 @@ TEST(LedgerHostScenario, TwelvePeriodsMidYear) {
       {.number = "2000", .history = runs({{-2100, 1}, {-2000, 12}}), .debits = 100},
       // Its own -100 from April on, last year's income +8 from December on, the
       // period's -20 in entry 1 only.
-      {.number = "3000",
-       .history = runs({{-4112, 1}, {-4092, 2}, {-3992, 4}, {-4000, 6}})},
+      {.number = "3000", .history = runs({{-4112, 1}, {-4092, 2}, {-3992, 4}, {-4000, 6}})},
       // +40 in this year's entries from February; +8 in last year's from October.
       {.number = "4000",
        .history = runs({{-1660, 1}, {-1560, 4}, {-1600, 1}, {-1592, 3}, {-1600, 4}})},
@@ -199,19 +206,22 @@ TEST(LedgerHostScenario, TwelvePeriodsYearEnd) {
   c.processing_date = "123123";
   c.fiscal_year_end_date = "123123";
   c.accounts = {
-      {.number = "1000", .history = runs({{1000, 13}}), .debits = 140, .credits = -25,
+      {.number = "1000",
+       .history = runs({{1000, 13}}),
+       .debits = 140,
+       .credits = -25,
        .adjustments = 50},
       {.number = "2000", .history = runs({{-300, 13}}), .credits = -110},
       {.number = "3000", .history = runs({{-500, 13}}), .credits = -10},
       {.number = "4000", .history = runs({{-400, 13}}), .credits = -100, .adjustments = -30},
       {.number = "5000", .history = runs({{200, 13}}), .debits = 85},
   };
-  c.lines = {{"PADJ", "101523", "1000", 50}, {"GJ", "123123", "2000", -50},
+  c.lines = {{"PADJ", "101523", "1000", 50},  {"GJ", "123123", "2000", -50},
              {"PADJ", "121522", "4000", -30}, {"GJ", "123123", "1000", 30},
-             {"GJ", "123123", "4000", -100}, {"GJ", "123123", "1000", 100},
-             {"GJ", "123123", "3000", -10},  {"GJ", "123123", "1000", 10},
-             {"REVJ", "123123", "5000", 60}, {"REVJ", "123123", "2000", -60},
-             {"RECJ", "122023", "5000", 25}, {"RECJ", "122023", "1000", -25}};
+             {"GJ", "123123", "4000", -100},  {"GJ", "123123", "1000", 100},
+             {"GJ", "123123", "3000", -10},   {"GJ", "123123", "1000", 10},
+             {"REVJ", "123123", "5000", 60},  {"REVJ", "123123", "2000", -60},
+             {"RECJ", "122023", "5000", 25},  {"RECJ", "122023", "1000", -25}};
   write_client(dir, "ABC", c);
   ASSERT_EQ(run_close(dir, "ABC"), kCompleted);
 
@@ -249,14 +259,13 @@ TEST(LedgerHostScenario, ThirteenPeriodsMidYear) {
       {.number = "4000", .history = runs({{-60, 14}}), .adjustments = 17},
       {.number = "5000", .history = runs({{20, 14}}), .debits = 40},
   };
-  c.lines = {{"PADJ", "042022", "1000", 7},  // 14 periods back: older than the history
-             {"GJ", "052023", "1100", -7},
-             {"PADJ", "012823", "4000", 12},  // period 1, this year
-             {"GJ", "052023", "1100", -12},
-             {"PADJ", "120122", "4000", 5},  // period 12 of last year
-             {"GJ", "052023", "1100", -5},
-             {"REVJ", "052023", "5000", 30}, {"REVJ", "052023", "2000", -30},
-             {"RECJ", "051523", "5000", 10}, {"RECJ", "051523", "1000", -10}};
+  c.lines = {
+      {"PADJ", "042022", "1000", 7},  // 14 periods back: older than the history
+      {"GJ", "052023", "1100", -7},    {"PADJ", "012823", "4000", 12},  // period 1, this year
+      {"GJ", "052023", "1100", -12},   {"PADJ", "120122", "4000", 5},   // period 12 of last year
+      {"GJ", "052023", "1100", -5},    {"REVJ", "052023", "5000", 30},
+      {"REVJ", "052023", "2000", -30}, {"RECJ", "051523", "5000", 10},
+      {"RECJ", "051523", "1000", -10}};
   write_client(dir, "ABC", c);
   ASSERT_EQ(run_close(dir, "ABC"), kCompleted);
 
@@ -296,9 +305,9 @@ TEST(LedgerHostScenario, ThirteenPeriodsYearEnd) {
              {"PADJ", "123022", "1000", 2},   // last year's period 13
              {"PADJ", "120122", "1000", 4},   // older than the history
              {"PADJ", "012823", "4000", 12},  // this year's period 1
-             {"GJ", "123123", "1100", -19},
-             {"REVJ", "122023", "5000", 40}, {"REVJ", "122023", "2000", -40},
-             {"RECJ", "121523", "5000", 15}, {"RECJ", "121523", "1000", -15}};
+             {"GJ", "123123", "1100", -19},   {"REVJ", "122023", "5000", 40},
+             {"REVJ", "122023", "2000", -40}, {"RECJ", "121523", "5000", 15},
+             {"RECJ", "121523", "1000", -15}};
   write_client(dir, "ABC", c);
   ASSERT_EQ(run_close(dir, "ABC"), kCompleted);
 

@@ -17,7 +17,9 @@ namespace tq::test {
 namespace {
 
 using Cents = long long;
-Cents cents(double value) { return std::llround(value * 100); }
+Cents cents(double value) {
+  return std::llround(value * 100);
+}
 
 enum class Kind { kBalanceSheet, kCapital, kIncome };
 
@@ -47,7 +49,9 @@ struct Client {
 class Generator {
  public:
   explicit Generator(std::uint64_t seed) : rng_(seed) {}
-  int pick(int lo, int hi) { return lo + static_cast<int>(rng_() % static_cast<std::uint64_t>(hi - lo + 1)); }
+  int pick(int lo, int hi) {
+    return lo + static_cast<int>(rng_() % static_cast<std::uint64_t>(hi - lo + 1));
+  }
   bool chance(int percent) { return pick(1, 100) <= percent; }
 
   Client client() {
@@ -56,8 +60,10 @@ class Generator {
     c.period = chance(25) ? c.periods : pick(1, c.periods);
     c.months = c.period == c.periods ? 1 : pick(1, std::min(3, c.periods - c.period));
     const int fiscal_year = chance(10) ? 1999 + pick(0, 1) : 2021 + pick(0, 4);
-    if (c.periods == 12) twelve_period_dates(c, fiscal_year);
-    else thirteen_period_dates(c, fiscal_year);
+    if (c.periods == 12)
+      twelve_period_dates(c, fiscal_year);
+    else
+      thirteen_period_dates(c, fiscal_year);
     accounts(c);
     adjustments(c);
     return c;
@@ -92,9 +98,8 @@ class Generator {
       c.processing_date = year_end_date;
       return;
     }
-    const auto ends =
-        period_ends(year_end_date, fiscal_month, fiscal_day, fiscal_year % 4 == 0 ? 2 : 1,
-                    13 - c.period);
+    const auto ends = period_ends(year_end_date, fiscal_month, fiscal_day,
+                                  fiscal_year % 4 == 0 ? 2 : 1, 13 - c.period);
     c.processing_date = mmddyy(ends.back().month, ends.back().day, ends.back().year);
   }
 
@@ -122,9 +127,11 @@ class Generator {
       }
       c.accounts.push_back(a);
     };
-    for (const char* number : kBalanceSheet) if (chance(70)) add(number, Kind::kBalanceSheet);
+    for (const char* number : kBalanceSheet)
+      if (chance(70)) add(number, Kind::kBalanceSheet);
     if (chance(90)) add("3000", Kind::kCapital);
-    for (const char* number : kIncome) if (chance(70)) add(number, Kind::kIncome);
+    for (const char* number : kIncome)
+      if (chance(70)) add(number, Kind::kIncome);
     for (const Account& a : c.accounts) {
       if (a.kind == Kind::kCapital && a.rolled) c.capital_rolled = true;
     }
@@ -184,8 +191,9 @@ std::vector<std::vector<Cents>> expected_histories(const Client& c, Cents* total
     const Account& a = c.accounts[i];
     for (int entry = 1; entry <= n + 1; ++entry) {
       const int j = entry - m;
-      Cents value = j >= 1 ? a.history[j - 1]
-                           : (a.kind == Kind::kIncome && p == 1 ? 0 : a.history[0]) + a.period_amount;
+      Cents value = j >= 1
+                        ? a.history[j - 1]
+                        : (a.kind == Kind::kIncome && p == 1 ? 0 : a.history[0]) + a.period_amount;
       for (const Adjustment& e : c.adjustments) {
         const int ek = std::max(e.back, 0);
         if (e.account == i) {
@@ -249,8 +257,8 @@ void close_and_check(const Client& c, int number) {
   Client run = c;
   std::vector<LineSpec> lines;
   for (Adjustment& e : run.adjustments) {
-    lines.push_back({"PADJ", e.date, c.accounts[e.account].spec.number,
-                     static_cast<double>(e.amount) / 100});
+    lines.push_back(
+        {"PADJ", e.date, c.accounts[e.account].spec.number, static_cast<double>(e.amount) / 100});
     e.back = periods_back(f.ctx, e.date);
   }
   lines.push_back({"PADJ", "010101", "*", 1});  // never collected
@@ -275,9 +283,11 @@ void close_and_check(const Client& c, int number) {
     EXPECT_EQ(after[i], expected[i]) << "account " << c.accounts[i].spec.number;
     EXPECT_TRUE(std::equal(record.begin(), record.begin() + 63, original.begin()));
     EXPECT_TRUE(std::equal(record.begin() + 148, record.end(), original.begin() + 148));
-    EXPECT_TRUE(std::all_of(record.begin() + 63, record.begin() + 78, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(record.begin() + 63, record.begin() + 78, [](auto b) { return b == 0; }));
     if (c.periods == 12) {
-      EXPECT_TRUE(std::all_of(record.begin() + 143, record.begin() + 148, [](auto b) { return b == 0; }));
+      EXPECT_TRUE(
+          std::all_of(record.begin() + 143, record.begin() + 148, [](auto b) { return b == 0; }));
     }
   }
   if (!c.capital_rolled) return;
@@ -296,7 +306,8 @@ void close_and_check(const Client& c, int number) {
       if (position < 1 || e.back >= position) belonging += e.amount;
     }
     if (position < 1) {
-      for (const Account& a : run.accounts) if (a.rolled) belonging += a.period_amount;
+      for (const Account& a : run.accounts)
+        if (a.rolled) belonging += a.period_amount;
     }
     const int was = std::max(position, 1);
     EXPECT_EQ(now - book_total(run, old, was, was), belonging) << "entry " << entry;

@@ -10,7 +10,9 @@
 namespace tq::test {
 namespace {
 
-Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes text_bytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 struct PriorFixture : LedgerFixture {
   PriorFixture() {

@@ -17,7 +17,9 @@ std::vector<double> descending_from(double first, double step, int count) {
 TEST(RollForward, BalanceSheetAccountTakesThePeriodAndMovesBack) {
   LedgerFixture f;
   f.client(12, "053123", "1231", 5);
-  f.chart({{.number = "1000", .history = descending_from(1000, 100, 13), .debits = 300,
+  f.chart({{.number = "1000",
+            .history = descending_from(1000, 100, 13),
+            .debits = 300,
             .credits = -120}});
   f.journal({});
   f.roll();
@@ -99,10 +101,10 @@ TEST(RollForward, MonthsAdvancedRepeatTheNewBalanceButNotForCapital) {
            {.number = "3000", .history = runs({{-900, 13}}), .credits = -45}});
   f.journal({});
   f.roll();
-  EXPECT_EQ(f.history(1), (std::vector<double>{1050, 1050, 1050, 1000, 900, 800, 700, 600, 500,
-                                               400, 300, 200, 100}));
-  EXPECT_EQ(f.history(2), (std::vector<double>{-105, -105, -105, -100, -110, -120, -130, -140,
-                                               -150, -160, -170, -180, -190}));
+  EXPECT_EQ(f.history(1), (std::vector<double>{1050, 1050, 1050, 1000, 900, 800, 700, 600, 500, 400,
+                                               300, 200, 100}));
+  EXPECT_EQ(f.history(2), (std::vector<double>{-105, -105, -105, -100, -110, -120, -130, -140, -150,
+                                               -160, -170, -180, -190}));
   // The capital pass makes its own extra shifts.
   EXPECT_EQ(f.history(3), runs({{-945, 3}, {-900, 10}}));
 }
@@ -110,14 +112,16 @@ TEST(RollForward, MonthsAdvancedRepeatTheNewBalanceButNotForCapital) {
 TEST(RollForward, BalanceSheetAdjustmentsFoldIntoTheirPeriodAndLater) {
   LedgerFixture f;
   f.client(12, "063023", "1231", 6);
-  f.chart({{.number = "1000", .history = descending_from(1000, 100, 13), .debits = 10,
+  f.chart({{.number = "1000",
+            .history = descending_from(1000, 100, 13),
+            .debits = 10,
             .adjustments = 70},
            {.number = "2000", .history = runs({{0, 13}}), .credits = -80}});
   f.journal({{"PADJ", "041523", "1000", 50}, {"PADJ", "051522", "1000", 20}});
   f.roll();
   // Slot 2 (+50) reaches entries 2 and 1; the older 20 reaches entries 1..12.
-  EXPECT_EQ(f.history(1), (std::vector<double>{1080, 1070, 970, 820, 720, 620, 520, 420, 320,
-                                               220, 120, 20, -80}));
+  EXPECT_EQ(f.history(1), (std::vector<double>{1080, 1070, 970, 820, 720, 620, 520, 420, 320, 220,
+                                               120, 20, -80}));
 }
 
 TEST(RollForward, AccountKindIsATextComparisonWithTheFirstIncomeAccount) {
@@ -142,8 +146,8 @@ TEST(RollForward, SkippedIndexEntriesAndUnmarkedAccountsStayByteForByte) {
   f.chart({{.number = "1000", .history = {5}, .debits = 1, .type_codes = "r"},
            {.number = "1100", .history = {5}, .debits = 1},
            {.number = "1200", .history = {5}, .debits = 1, .type_codes = "           R"}});
-  f.put_file("COA.NDX", join({index_record("1000", 1), index_record("1100", 0),
-                              index_record("1200", 3)}));
+  f.put_file("COA.NDX",
+             join({index_record("1000", 1), index_record("1100", 0), index_record("1200", 3)}));
   const Bytes before = f.file("GLCOA");
   f.journal({});
   f.roll();

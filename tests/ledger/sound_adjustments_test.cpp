@@ -21,8 +21,7 @@ TEST(SoundAdjustments, IncomeSlotsOfBothYears) {
              {"PADJ", "061023", "4000", 5},
              {"GJ", "063023", "1000", -55}});
   f.roll();
-  EXPECT_EQ(f.history(1),
-            runs({{147, 1}, {142, 2}, {140, 2}, {100, 1}, {108, 3}, {100, 4}}));
+  EXPECT_EQ(f.history(1), runs({{147, 1}, {142, 2}, {140, 2}, {100, 1}, {108, 3}, {100, 4}}));
   EXPECT_EQ(f.history(2), runs({{-55, 1}, {0, 12}}));
   EXPECT_EQ(f.history(3), runs({{8, 7}, {0, 6}}));
 }
@@ -34,8 +33,7 @@ TEST(SoundAdjustments, PreviousYearAmountsReachCapitalOnce) {
     std::string entry_date;
     std::vector<double> capital, income;
   } cases[] = {
-      {"043023", 4, "111522", runs({{-130, 5}, {-100, 8}}),
-       runs({{-10, 4}, {-40, 2}, {-10, 7}})},
+      {"043023", 4, "111522", runs({{-130, 5}, {-100, 8}}), runs({{-10, 4}, {-40, 2}, {-10, 7}})},
       {"013123", 1, "111522", runs({{-130, 2}, {-100, 11}}), runs({{0, 1}, {-40, 2}, {-10, 10}})},
       // 15 months back, beyond the history but still in the previous fiscal year.
       {"063023", 6, "031522", runs({{-130, 7}, {-100, 6}}), runs({{-10, 6}, {-40, 7}})},

@@ -120,12 +120,12 @@ TEST(RecordCompare, ShowsOnlyChangedFields) {
 
   const std::string changes = compare_directories(dir.at("before/CEDAR"), dir.at("after/CEDAR"));
   EXPECT_EQ(changes,
+            "arinvi.fil: new file\n"
             "GLCOA (chart of accounts): 1917 -> 1917 bytes\n"
             "rec  key   field                before     after\n"
             "---  ----  -----------------  --------  --------\n"
             "  1  1000  balance history 1  15200.00  15500.25\n"
-            "GLTRAN: removed\n"
-            "arinvi.fil: new file\n");
+            "GLTRAN: removed\n");
   EXPECT_EQ(compare_directories(dir.at("before/CEDAR"), dir.at("before/CEDAR")), "no changes\n");
 }
 

@@ -1,0 +1,297 @@
+// Checks of what only the real system shows, run under Windows (or Wine): the
+// Win32 file layer's codes, share modes, creation modes and listings, a sharing
+// violation between two processes, and the operator probe's state encoding.
+// Prints one line per failed check and "N passed, N failed"; exits 1 on a failure.
+//
+//   win32_checks.exe                 all checks
+//   win32_checks.exe open PATH       (child) opens PATH exclusively; exits with the code
+//   win32_checks.exe hold PATH TITLE holds PATH exclusively until a window titled
+//                                    TITLE has appeared and gone, then half a second
+
+#include "platform/win32/windows_api.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/failure.h"
+#include "platform/win32/operator_probe.h"
+#include "platform/win32/win32_file_system.h"
+
+namespace {
+
+using namespace tq;
+
+class Checks {
+ public:
+  void expect(bool ok, const std::string& what) {
+    if (ok) {
+      ++passed_;
+    } else {
+      ++failed_;
+      std::printf("FAILED: %s\n", what.c_str());
+    }
+  }
+  void expect_code(int expected, const std::function<void()>& operation, const std::string& what) {
+    int got = 0;
+    try {
+      operation();
+    } catch (const Failure& failure) {
+      got = failure.code();
+    }
+    expect(got == expected, fmt::format("{}: code {} (expected {})", what, got, expected));
+  }
+  int finish() const {
+    std::printf("win32_checks: %d passed, %d failed\n", passed_, failed_);
+    return failed_ == 0 ? 0 : 1;
+  }
+
+ private:
+  int passed_ = 0;
+  int failed_ = 0;
+};
+
+std::string make_work_directory() {
+  char base[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, base);
+  std::string directory = fmt::format("{}tqchecks-{}", base, GetCurrentProcessId());
+  CreateDirectoryA(directory.c_str(), nullptr);
+  return directory;
+}
+
+void write_file(Win32FileSystem& files, const std::string& path, const std::string& bytes) {
+  auto file = files.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
+  file->write(0, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+std::string read_file(Win32FileSystem& files, const std::string& path) {
+  auto file = files.open(path, Access::kRead, Share::kShared, Creation::kOpenExisting);
+  std::string bytes(static_cast<std::size_t>(file->size()), '\0');
+  file->read(0, {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()});
+  return bytes;
+}
+
+// Runs this program again with the arguments; its exit code.
+DWORD run_child(const std::string& arguments) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = fmt::format("\"{}\" {}", self, arguments);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return 0xFFFF;
+  }
+  WaitForSingleObject(process.hProcess, 30000);
+  DWORD code = 0xFFFF;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+void check_error_codes(Checks& checks) {
+  const struct {
+    unsigned long error;
+    int code;
+  } cases[] = {
+      {ERROR_SHARING_VIOLATION, 70}, {ERROR_LOCK_VIOLATION, 70}, {ERROR_ACCESS_DENIED, 70},
+      {ERROR_WRITE_PROTECT, 70},     {ERROR_FILE_NOT_FOUND, 53}, {ERROR_PATH_NOT_FOUND, 76},
+      {ERROR_DISK_FULL, 61},         {ERROR_HANDLE_DISK_FULL, 61}, {ERROR_ALREADY_EXISTS, 75},
+      {ERROR_INVALID_NAME, 75},
+  };
+  for (const auto& c : cases) {
+    checks.expect(failure_code_for_system_error(c.error) == c.code,
+                  fmt::format("system error {} gives {}", c.error, c.code));
+  }
+}
+
+void check_opening(Checks& checks, Win32FileSystem& files, const std::string& dir) {
+  checks.expect_code(53, [&] { files.open(dir + "\\missing", Access::kRead, Share::kShared, Creation::kOpenExisting); },
+                     "opening a missing file");
+  checks.expect_code(76, [&] { files.open(dir + "\\nodir\\file", Access::kRead, Share::kShared, Creation::kOpenExisting); },
+                     "opening in a missing directory");
+  checks.expect_code(76, [&] { files.open(dir + "\\nodir\\file", Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
+                     "creating in a missing directory");
+
+  // Created empty when missing; writing past the end extends; reading past it
+  // gives zero bytes.
+  const std::string records = dir + "\\GLCOA";
+  {
+    auto file = files.open(records, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+    checks.expect(file->size() == 0, "a missing file is created empty");
+    const std::uint8_t abc[] = {'a', 'b', 'c'};
+    file->write(10, abc);
+    checks.expect(file->size() == 13, "a write past the end extends the file");
+    std::uint8_t out[20];
+    std::fill(std::begin(out), std::end(out), 0xEE);
+    const std::size_t got = file->read(8, out);
+    checks.expect(got == 5 && out[0] == 0 && out[2] == 'a' && out[5] == 0 && out[19] == 0,
+                  "a read past the end fills zero bytes");
+    file->truncate(4);
+    checks.expect(file->size() == 4, "truncate cuts the file");
+  }
+  // The library's names: a trailing period names the file without extension.
+  checks.expect(read_file(files, dir + "\\glcoa.").size() == 4, "\"glcoa.\" names GLCOA");
+
+  write_file(files, records, "0123456789");
+  { files.open(records, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate); }
+  checks.expect(read_file(files, records).empty(), "create-or-truncate cuts an existing file");
+
+  {
+    auto log = files.open(records, Access::kWrite, Share::kShared, Creation::kAppend);
+    const std::uint8_t one[] = {'1'};
+    log->write(0, one);
+    log->write(0, one);
+  }
+  checks.expect(read_file(files, records) == "11", "append writes at the end whatever the offset");
+
+  {
+    auto reader = files.open(records, Access::kRead, Share::kShared, Creation::kOpenExisting);
+    const std::uint8_t one[] = {'1'};
+    checks.expect_code(54, [&] { reader->write(0, one); }, "writing a file opened for reading");
+    auto writer = files.open(dir + "\\other", Access::kWrite, Share::kShared, Creation::kOpenOrCreate);
+    std::uint8_t out[1];
+    checks.expect_code(54, [&] { writer->read(0, out); }, "reading a file opened for writing");
+  }
+}
+
+void check_sharing(Checks& checks, Win32FileSystem& files, const std::string& dir) {
+  const std::string held = dir + "\\GLTRAN";
+  const std::string other = dir + "\\COPY";
+  write_file(files, held, "journal");
+  write_file(files, other, "old");
+  {
+    auto holder = files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+    checks.expect_code(70, [&] { files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
+                       "a second exclusive open in the process");
+    checks.expect_code(70, [&] { files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting); },
+                       "a shared open of a file held exclusively");
+    checks.expect(run_child(fmt::format("open \"{}\"", held)) == 70,
+                  "an exclusive open from another process gets 70");
+    checks.expect_code(70, [&] { files.copy(held, other); }, "copying a held file");
+    checks.expect_code(70, [&] { files.copy(other, held); }, "copying onto a held file");
+    checks.expect_code(70, [&] { files.rename(held, dir + "\\MOVED"); }, "renaming a held file");
+    checks.expect_code(70, [&] { files.remove(held); }, "deleting a held file");
+  }
+  checks.expect(run_child(fmt::format("open \"{}\"", held)) == 0,
+                "another process opens the file once it is released");
+  {
+    auto first = files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting);
+    checks.expect_code(0, [&] { files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting); },
+                       "two shared readers");
+    checks.expect_code(70, [&] { files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
+                       "an exclusive open while a reader holds the file");
+  }
+}
+
+void check_names(Checks& checks, Win32FileSystem& files, const std::string& dir) {
+  const std::string copy = dir + "\\COPY";
+  files.copy(dir + "\\GLTRAN", copy);
+  checks.expect(read_file(files, copy) == "journal", "copy replaces an existing target");
+  checks.expect_code(75, [&] { files.rename(dir + "\\GLTRAN", copy); }, "renaming onto an existing name");
+  checks.expect_code(0, [&] { files.rename(dir + "\\GLTRAN", dir + "\\GLTRAN01"); }, "renaming");
+  checks.expect(files.attributes(dir + "\\GLTRAN01").has_value() &&
+                    !files.attributes(dir + "\\GLTRAN").has_value(),
+                "a renamed file has its new name only");
+  checks.expect_code(0, [&] { files.remove(copy); }, "deleting a file");
+  checks.expect_code(53, [&] { files.remove(copy); }, "deleting a missing file");
+  checks.expect_code(0, [&] { files.make_directory(dir + "\\prior"); }, "making a directory");
+  checks.expect_code(75, [&] { files.make_directory(dir + "\\prior"); }, "making an existing directory");
+  checks.expect_code(76, [&] { files.make_directory(dir + "\\no\\prior"); }, "making a directory in a missing one");
+}
+
+void check_listing(Checks& checks, Win32FileSystem& files, const std::string& dir) {
+  const std::string listed = dir + "\\list";
+  files.make_directory(listed);
+  for (const char* name : {"note02.txt", "NOTE01.TXT", "glcoa", "Sub"}) {
+    if (std::string(name) == "Sub") {
+      files.make_directory(listed + "\\" + name);
+    } else {
+      write_file(files, listed + "\\" + name, "x");
+    }
+  }
+  write_file(files, listed + "\\hidden.txt", "xy");
+  SetFileAttributesA((listed + "\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  write_file(files, listed + "\\system.txt", "xyz");
+  SetFileAttributesA((listed + "\\system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM);
+
+  std::vector<DirEntry> all = files.list(listed + "\\*.*");
+  std::string names;
+  for (const DirEntry& entry : all) names += entry.name + " ";
+  checks.expect(names == "glcoa hidden.txt NOTE01.TXT note02.txt Sub system.txt ",
+                "*.* lists every entry but . and .., in case-blind order: " + names);
+  for (const DirEntry& entry : all) {
+    if (entry.name == "hidden.txt") checks.expect(entry.hidden && !entry.system && entry.size == 2, "hidden attribute");
+    if (entry.name == "system.txt") checks.expect(entry.system && !entry.hidden && entry.size == 3, "system attribute");
+    if (entry.name == "Sub") checks.expect(entry.directory, "a directory is marked");
+    if (entry.name == "glcoa") checks.expect(!entry.directory && !entry.hidden && entry.size == 1, "a plain file");
+  }
+  checks.expect(files.list(listed + "\\NOTE*.*").size() == 2, "a pattern matches without regard to case");
+  checks.expect(files.list(listed + "\\gl*.*").size() == 1, "*.* matches a name without extension");
+  checks.expect(files.list(dir + "\\missing\\*.*").empty(), "a missing directory lists nothing");
+
+  auto attributes = files.attributes(listed + "\\hidden.txt");
+  checks.expect(attributes && attributes->hidden && attributes->size == 2, "attributes of a hidden file");
+  auto directory = files.attributes(listed + "\\Sub");
+  checks.expect(directory && directory->directory, "attributes of a directory");
+  checks.expect(!files.attributes(listed + "\\none"), "attributes of a missing path");
+}
+
+void check_probe_state(Checks& checks) {
+  const DialogState state = {{"text", std::string("AB\r\n\xE9", 5)},
+                             {"selection", -1LL},
+                             {"big", 1LL << 40},
+                             {"empty", std::string()}};
+  checks.expect(probe::decode_state(probe::encode_state(state)) == state,
+                "the probe's state survives its encoding");
+}
+
+int open_exclusive(const std::string& path) {
+  Win32FileSystem files;
+  try {
+    files.open(path, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+    return 0;
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+}
+
+int hold(const std::string& path, const std::string& title) {
+  Win32FileSystem files;
+  auto held = files.open(path, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+  std::printf("holding %s\n", path.c_str());
+  std::fflush(stdout);
+  const DWORD start = GetTickCount();
+  while (FindWindowA(nullptr, title.c_str()) == nullptr) {
+    if (GetTickCount() - start > 60000) return 1;
+    Sleep(10);
+  }
+  while (FindWindowA(nullptr, title.c_str()) != nullptr) {
+    if (GetTickCount() - start > 60000) return 1;
+    Sleep(10);
+  }
+  Sleep(500);  // the close meets the held file now, and waits
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "open") return open_exclusive(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "hold") return hold(argv[2], argv[3]);
+  Checks checks;
+  Win32FileSystem files;
+  const std::string dir = make_work_directory();
+  check_error_codes(checks);
+  check_opening(checks, files, dir);
+  check_sharing(checks, files, dir);
+  check_names(checks, files, dir);
+  check_listing(checks, files, dir);
+  check_probe_state(checks);
+  return checks.finish();
+}
