@@ -164,7 +164,7 @@ std::vector<std::pair<Place, std::string>> flatten(const DecodedFile& file) {
 std::string record_name(const DecodedFile& file, int number) {
   if (number < 1 || number > static_cast<int>(file.records.size())) return "";
   const auto& values = file.records[static_cast<std::size_t>(number - 1)].values;
-  if (file.kind == FileKind::kClient || values.empty()) return "";
+  if (vertical(file.kind) || values.empty()) return "";
   return values.front().text;
 }
 
@@ -197,6 +197,7 @@ std::string compare_files(const std::string& name, const std::string& before_pat
   const int old_count = static_cast<int>(before.records.size());
   const int new_count = static_cast<int>(after.records.size());
   int last_whole = 0;
+  std::vector<int> newly_stale;
   for (const auto& place : places) {
     if (place.record > std::min(old_count, new_count)) {
       // A record only one side has is one row, not a row per field.
@@ -212,9 +213,17 @@ std::string compare_files(const std::string& name, const std::string& before_pat
     const std::string old_text = find(old_values, place);
     const std::string new_text = find(new_values, place);
     if (old_text == new_text) continue;
+    if (place.field == "(mark)" && new_text == "stale" && old_text.empty()) {
+      newly_stale.push_back(place.record);  // shown as one row below
+      continue;
+    }
     std::string who = record_name(after, place.record);
     if (who.empty()) who = record_name(before, place.record);
     rows.push_back({std::to_string(place.record), who, place.field, old_text, new_text});
+  }
+  if (!newly_stale.empty()) {
+    rows.push_back({fmt::format("{}-{}", newly_stale.front(), newly_stale.back()), "",
+                    "(beyond the entry count)", "", "stale"});
   }
   return out +
          render_table({{"rec", true}, {"key"}, {"field"}, {"before", true}, {"after", true}}, rows);
