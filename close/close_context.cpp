@@ -1,6 +1,7 @@
 #include "close/close_context.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "records/numbers.h"
 
@@ -81,8 +82,14 @@ std::uint64_t CloseContext::size(int slot) {
 }
 
 std::int16_t CloseContext::entry_count(int slot) {
-  const double entries = static_cast<double>(size(slot)) / 8.0;
-  return static_cast<std::int16_t>(round_half_even(entries));
+  const double entries = round_half_even(static_cast<double>(size(slot)) / 8.0);
+  std::int16_t count = 0;
+  // An index too long for a 16-bit count is an overflow, never a wrapped count.
+  attempt([&] {
+    if (entries > INT16_MAX) throw Failure(code::kOverflow);
+    count = static_cast<std::int16_t>(entries);
+  });
+  return count;
 }
 
 void CloseContext::copy(const std::string& source, const std::string& target) {

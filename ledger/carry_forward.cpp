@@ -2,7 +2,6 @@
 // are carried into the new period's journal and posted to their accounts, the rest
 // of the journal is cleared, and the control record and client record move to the
 // new period.
-#include <cmath>
 #include <unordered_map>
 
 #include "ledger/ledger_close.h"
