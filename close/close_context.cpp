@@ -21,7 +21,9 @@ bool CloseContext::attempt(const std::function<void()>& op) {
       return true;
     } catch (const Failure& failure) {
       if (trap_ == TrapMode::kOff) return false;
-      if (failure.code() != code::kPermissionDenied || !lock_wait_) throw;
+      // Only a file that another opener holds is waited for; an access that is
+      // refused outright would never come good, so it is reported.
+      if (!failure.held() || !lock_wait_) throw;
       lock_retry_text =
           "Someone else is using or accessing these files -- press enter to try again ";
       platform.files.pause_before_retry();

@@ -25,11 +25,20 @@ inline constexpr int kPathNotFound = 76;
 class Failure : public std::exception {
  public:
   explicit Failure(int code) : code_(code), what_("failure " + std::to_string(code)) {}
+  // Code 70 for a file that another opener holds (a sharing or lock violation), as
+  // against an access that is simply refused: only a held file is worth waiting for.
+  static Failure held_elsewhere() {
+    Failure failure(code::kPermissionDenied);
+    failure.held_ = true;
+    return failure;
+  }
   int code() const noexcept { return code_; }
+  bool held() const noexcept { return held_; }
   const char* what() const noexcept override { return what_.c_str(); }
 
  private:
   int code_;
+  bool held_ = false;
   std::string what_;
 };
 

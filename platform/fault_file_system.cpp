@@ -83,7 +83,8 @@ void FaultFileSystem::lock_for(const std::string& path, int attempts) {
        .path = path,
        .code = code::kPermissionDenied,
        .skip = 0,
-       .times = attempts});
+       .times = attempts,
+       .held = true});
 }
 
 void FaultFileSystem::disk_full_after(std::uint64_t bytes, const std::string& path) {
@@ -114,7 +115,10 @@ void FaultFileSystem::check(Op operation, const std::string& path, const std::st
       failing = &planned;
     }
   }
-  if (failing != nullptr) throw Failure(failing->fault.code);
+  if (failing != nullptr) {
+    if (failing->fault.held) throw Failure::held_elsewhere();
+    throw Failure(failing->fault.code);
+  }
 }
 
 std::uint64_t FaultFileSystem::room_for(const std::string& path, std::uint64_t wanted) {

@@ -47,6 +47,7 @@ class FaultFileSystem : public FileSystem {
     int code = code::kPathFileAccess;
     int skip = 0;
     int times = 1;
+    bool held = false;  // a 70 from a file another opener holds (waited for by the close)
   };
 
   struct Call {

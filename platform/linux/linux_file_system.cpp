@@ -57,6 +57,7 @@ bool is_directory(const std::string& path) {
 // A missing file is 53, but a missing directory on the way to it is 76.
 [[noreturn]] void fail(int error, const std::string& path) {
   if (error == ENOENT && !is_directory(parent_of(path))) throw Failure(code::kPathNotFound);
+  if (error == EWOULDBLOCK) throw Failure::held_elsewhere();
   throw Failure(code_for_errno(error));
 }
 
@@ -157,7 +158,7 @@ void ensure_not_held(const std::string& real_path, int kind) {
   if (fd < 0) return;
   const bool held = ::flock(fd, kind | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);
-  if (held) throw Failure(code::kPermissionDenied);
+  if (held) throw Failure::held_elsewhere();
 }
 
 // --- files ---------------------------------------------------------------------
