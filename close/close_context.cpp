@@ -52,7 +52,8 @@ void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int 
     try {
       slots.open(slot, path, record_length);
     } catch (const Failure& failure) {
-      if (failure.code() != code::kPermissionDenied) throw;
+      // Writing refused: read only. A file held elsewhere is waited for instead.
+      if (failure.code() != code::kPermissionDenied || failure.held()) throw;
       slots.open(slot, path, record_length, Access::kRead, Share::kExclusive);
     }
   });

@@ -45,7 +45,7 @@ void open_invoice_file(CloseContext& ctx, StepSlots& own) {
   try {
     own.slots.open(slot, path, kInvoiceRecordLength);
   } catch (const Failure& failure) {
-    if (failure.code() != code::kPermissionDenied) throw;
+    if (failure.code() != code::kPermissionDenied || failure.held()) throw;
     own.slots.open(slot, path, kInvoiceRecordLength, Access::kRead, Share::kExclusive);
   }
   own.invoice = slot;

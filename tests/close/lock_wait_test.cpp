@@ -99,7 +99,7 @@ TEST(LockWait, KeepsTheConfirmationTextForTheQuestions) {
   run.files.hook = [&](const std::string& op, const std::string& path) {
     if (op == "open" && path == "ABC\\GLTRAN.CTL" && refusals > 0) {
       --refusals;
-      throw Failure(code::kPermissionDenied);
+      throw Failure::held_elsewhere();
     }
   };
   run.op.add({"OK", "OK", "Yes", "Yes", "OK", "OK"});
@@ -112,6 +112,25 @@ TEST(LockWait, KeepsTheConfirmationTextForTheQuestions) {
   EXPECT_EQ(messages[2].title, messages[0].text);
   EXPECT_EQ(messages[3].title, messages[0].text);
   EXPECT_EQ(messages[4].title, "Period-end Close");
+}
+
+// Access refused outright (not a file held by someone) would never come good: it
+// is reported at once instead of being waited for without end.
+TEST(LockWait, RefusedAccessIsReportedNotWaitedFor) {
+  test::CloseRun run;
+  test::ClientSetup setup;
+  setup.processing_date = "053123";
+  test::write_client(run.dir, setup);
+  run.files.hook = [&](const std::string& op, const std::string& path) {
+    if (op == "open" && path == "ABC\\GLTRAN.CTL") throw Failure(code::kPermissionDenied);
+  };
+  run.op.add({"OK", "OK"});
+  run.run("ABC");
+  EXPECT_EQ(run.files.pauses, 0);
+  const auto messages = run.op.of_kind("message");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text, "Error  70 -- Click OK to exit ");
+  EXPECT_EQ(messages[1].title, "Open_files");
 }
 
 }  // namespace

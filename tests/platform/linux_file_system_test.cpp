@@ -26,6 +26,16 @@ class LinuxFileSystemTest : public ::testing::Test {
     return 0;
   }
 
+  // Whether the operation failed because another opener holds the file.
+  bool held(auto&& operation) {
+    try {
+      operation();
+    } catch (const Failure& failure) {
+      return failure.held();
+    }
+    return false;
+  }
+
   std::unique_ptr<File> open_exclusive(const std::string& name) {
     return fs.open(name, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
   }
@@ -176,6 +186,10 @@ TEST_F(LinuxFileSystemTest, AHeldFileCannotBeDeletedRenamedOrCopied) {
   EXPECT_EQ(code_of([&] { fs.rename("HELD", "MOVED"); }), code::kPermissionDenied);
   EXPECT_EQ(code_of([&] { fs.copy("HELD", "COPY"); }), code::kPermissionDenied);
   EXPECT_EQ(code_of([&] { fs.copy("OTHER", "held"); }), code::kPermissionDenied);
+  // Each refusal says the file is held elsewhere, so the close waits for it.
+  EXPECT_TRUE(held([&] { open_exclusive("held"); }));
+  EXPECT_TRUE(held([&] { fs.remove("HELD"); }));
+  EXPECT_TRUE(held([&] { fs.copy("OTHER", "held"); }));
   EXPECT_TRUE(dir.exists("HELD"));
   EXPECT_FALSE(dir.exists("MOVED"));
   EXPECT_FALSE(dir.exists("COPY"));

@@ -3,7 +3,8 @@
 // violation between two processes, and the operator probe's state encoding.
 // Prints one line per failed check and "N passed, N failed"; exits 1 on a failure.
 //
-//   win32_checks.exe                 all checks
+//   win32_checks.exe                 the file layer and the probe
+//   win32_checks.exe library         tqmclose.dll beside it: exports and resources
 //   win32_checks.exe open PATH       (child) opens PATH exclusively; exits with the code
 //   win32_checks.exe hold PATH TITLE holds PATH exclusively until a window titled
 //                                    TITLE has appeared and gone, then half a second
@@ -251,6 +252,29 @@ void check_probe_state(Checks& checks) {
                 "the probe's state survives its encoding");
 }
 
+// The library as the host loads it: its three exports by their plain names only,
+// and the icon "PROGRAM" of its dialogs.
+int check_library() {
+  Checks checks;
+  HMODULE library = LoadLibraryA("tqmclose.dll");
+  checks.expect(library != nullptr, fmt::format("tqmclose.dll loads (system error {})", GetLastError()));
+  if (library == nullptr) return checks.finish();
+  for (const char* name : {"CLOSEMO", "GETCLI", "CALCIT"}) {
+    checks.expect(GetProcAddress(library, name) != nullptr, fmt::format("{} is exported", name));
+  }
+  for (const char* name : {"CLOSEMO@4", "_CLOSEMO@4", "GETCLI@0", "CALCIT@4"}) {
+    checks.expect(GetProcAddress(library, name) == nullptr, fmt::format("{} is not exported", name));
+  }
+  checks.expect(FindResourceA(library, "PROGRAM", reinterpret_cast<LPCSTR>(RT_GROUP_ICON)) != nullptr,
+                "the icon resource PROGRAM is there");
+  HANDLE icon = LoadImageA(library, "PROGRAM", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                           GetSystemMetrics(SM_CYSMICON), 0);
+  checks.expect(icon != nullptr, "the small icon PROGRAM loads");
+  if (icon != nullptr) DestroyIcon(static_cast<HICON>(icon));
+  FreeLibrary(library);
+  return checks.finish();
+}
+
 int open_exclusive(const std::string& path) {
   Win32FileSystem files;
   try {
@@ -284,6 +308,7 @@ int hold(const std::string& path, const std::string& title) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "open") return open_exclusive(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "hold") return hold(argv[2], argv[3]);
+  if (argc == 2 && std::string(argv[1]) == "library") return check_library();
   Checks checks;
   Win32FileSystem files;
   const std::string dir = make_work_directory();

@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, held to the native build's standard. Runs inside
+# an X display (.ci/windows-tests.sh starts one with xvfb-run):
+#
+#   tests/win32/run-wine-tests.sh WIN32_BUILD NATIVE_BUILD [SCENARIO...]
+#
+# - tqmclose.dll: a PE32 DLL exporting exactly CLOSEMO, GETCLI and CALCIT and
+#   importing only the system's own DLLs;
+# - win32_checks.exe: the Win32 file layer (codes, share modes, a sharing
+#   violation between two processes, listings) and the library's resources;
+# - every scenario of tests/win32/scenarios: the same calls and operator script
+#   through the native tqhost and through tqhost.exe with tqmclose.dll on two
+#   copies of the sample clients; exit status, output, transcript and the
+#   resulting files must be equal.
+# Every Wine run has a time limit. Prints "N passed, N failed"; exits 1 on a failure.
+
+set -uo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+win="$(cd "${1:?usage: run-wine-tests.sh WIN32_BUILD NATIVE_BUILD [SCENARIO...]}" && pwd)"
+native="$(cd "${2:?usage: run-wine-tests.sh WIN32_BUILD NATIVE_BUILD [SCENARIO...]}" && pwd)"
+shift 2
+
+export WINEPREFIX="${WINEPREFIX:-$win/wineprefix}"
+export WINEARCH=win32
+export WINEDEBUG=-all
+# No prompts to install the .NET and HTML engines: they would wait for ever.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME="${HOME:-/root}"
+
+wine_limit=90  # seconds for one Wine run; a scenario takes one or two
+passed=0
+failed=0
+work="$(mktemp -d /tmp/tq-wine.XXXXXX)"
+
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() {
+  passed=$((passed + 1))
+  echo "ok      $1"
+}
+
+fail() {
+  failed=$((failed + 1))
+  echo "FAILED  $1"
+  shift
+  local line
+  for line in "$@"; do echo "        $line"; done
+}
+
+in_wine() {
+  timeout -k 5 "$wine_limit" wine "$@"
+}
+
+# --- the prefix: made once, kept in the build directory ------------------------
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Preparing the Wine prefix $WINEPREFIX"
+  timeout -k 5 240 wineboot -i >/dev/null 2>&1 || true
+fi
+# One server for all runs: each run then starts in about a second.
+wineserver -p 60 >/dev/null 2>&1 || true
+
+# --- the DLL as a file -----------------------------------------------------------
+objdump=i686-w64-mingw32-objdump
+dll="$win/tqmclose.dll"
+if [ ! -f "$dll" ] || [ ! -f "$win/tqhost.exe" ] || [ ! -f "$win/win32_checks.exe" ]; then
+  fail "cross build" "tqmclose.dll, tqhost.exe or win32_checks.exe is missing in $win"
+  echo "windows: $passed passed, $failed failed"
+  exit 1
+fi
+
+headers="$("$objdump" -p "$dll")"
+if "$objdump" -f "$dll" | grep -q 'file format pei-i386' && grep -q 'DLL' <<<"$headers"; then
+  pass "tqmclose.dll is a PE32 DLL for i386"
+else
+  fail "tqmclose.dll is a PE32 DLL for i386" "$("$objdump" -f "$dll" | tr '\n' ' ')"
+fi
+
+exports="$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" |
+  sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*//p' | sort | tr '\n' ' ')"
+if [ "$exports" = "CALCIT CLOSEMO GETCLI " ]; then
+  pass "exports exactly CALCIT CLOSEMO GETCLI"
+else
+  fail "exports exactly CALCIT CLOSEMO GETCLI" "found: $exports"
+fi
+
+system_dlls=" ADVAPI32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLEAUT32.DLL USER32.DLL COMCTL32.DLL "
+for binary in "$dll" "$win/tqhost.exe"; do
+  name="$(basename "$binary")"
+  foreign=""
+  for import in $("$objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+    upper="$(tr '[:lower:]' '[:upper:]' <<<"$import")"
+    case "$system_dlls" in
+      *" $upper "*) ;;
+      *) foreign="$foreign $import" ;;
+    esac
+  done
+  if [ -z "$foreign" ]; then
+    pass "$name imports only the system's DLLs"
+  else
+    fail "$name imports only the system's DLLs" "also:$foreign"
+  fi
+done
+
+# --- the file layer and the library on the real system ------------------------------
+if output="$(cd "$win" && in_wine ./win32_checks.exe 2>&1)"; then
+  pass "win32_checks: $(tail -n 1 <<<"$output")"
+else
+  fail "win32_checks" "$output"
+fi
+if output="$(cd "$win" && in_wine ./win32_checks.exe library 2>&1)"; then
+  pass "win32_checks library: $(tail -n 1 <<<"$output")"
+else
+  fail "win32_checks library" "$output"
+fi
+
+# --- scenarios: the native host and the DLL under Wine ---------------------------
+samples="$work/samples"
+if ! "$native/tqdata" build "$root"/samples/*.client --into "$samples" >/dev/null; then
+  fail "sample clients" "$native/tqdata could not build them"
+fi
+
+# The script of a scenario: its lines without the header lines (calls:, hold:).
+script_of() {
+  grep -v -E '^(calls|hold):' "$1"
+}
+
+header_of() {
+  sed -n "s/^$2: //p" "$1" | head -n 1
+}
+
+run_scenario() {
+  local file="$1"
+  local name
+  name="$(basename "$file" .scenario)"
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  script_of "$file" >"$dir/script"
+  local calls hold
+  calls="$(header_of "$file" calls)"
+  hold="$(header_of "$file" hold)"
+  eval "set -- $calls"
+  cp -r "$samples" "$dir/native"
+  cp -r "$samples" "$dir/wine"
+
+  "$native/tqhost" -C "$dir/native" --script "$dir/script" --transcript "$dir/native.jsonl" "$@" \
+    >"$dir/native.out" 2>"$dir/native.err" </dev/null
+  local native_status=$?
+
+  local holder=""
+  if [ -n "$hold" ]; then
+    local held="${hold%% until *}" title="${hold#* until }"
+    (cd "$dir/wine" && in_wine "$win/win32_checks.exe" hold "$held" "$title" >"$dir/hold.out" 2>&1) &
+    holder=$!
+    # The holder has the file before the close starts.
+    local waited=0
+    until grep -q holding "$dir/hold.out" 2>/dev/null || [ "$waited" -ge 300 ]; do
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+  fi
+  in_wine "$win/tqhost.exe" -C "$dir/wine" --script "$dir/script" --transcript "$dir/wine.jsonl" "$@" \
+    >"$dir/wine.out" 2>"$dir/wine.err" </dev/null
+  local wine_status=$?
+  local problems=()
+  if [ -n "$holder" ]; then
+    wait "$holder" || problems+=("the holder of $hold failed: $(cat "$dir/hold.out")")
+  fi
+
+  [ "$native_status" -eq 0 ] || problems+=("native tqhost exited $native_status: $(head -c 300 "$dir/native.err")")
+  [ "$wine_status" -eq "$native_status" ] ||
+    problems+=("tqhost.exe exited $wine_status, native $native_status: $(head -c 300 "$dir/wine.err")")
+  cmp -s "$dir/native.out" "$dir/wine.out" ||
+    problems+=("output differs: native '$(head -c 100 "$dir/native.out")', wine '$(head -c 100 "$dir/wine.out")'")
+  if ! diff <(grep '^tqhost:' "$dir/native.err") <(grep '^tqhost:' "$dir/wine.err") >/dev/null; then
+    problems+=("the host's messages differ: native '$(head -c 200 "$dir/native.err")', wine '$(head -c 200 "$dir/wine.err")'")
+  fi
+  if ! cmp -s "$dir/native.jsonl" "$dir/wine.jsonl"; then
+    problems+=("transcripts differ (< native, > wine):")
+    while IFS= read -r line; do problems+=("${line:0:300}"); done < <(diff "$dir/native.jsonl" "$dir/wine.jsonl" | head -n 12)
+  fi
+  local files
+  if ! files="$(diff -r "$dir/native" "$dir/wine" 2>&1)"; then
+    problems+=("resulting files differ: $(head -n 5 <<<"$files" | tr '\n' ' ')")
+  fi
+  if [ "${#problems[@]}" -eq 0 ]; then
+    pass "scenario $name"
+  else
+    fail "scenario $name" "${problems[@]}"
+  fi
+}
+
+if [ "$#" -gt 0 ]; then
+  scenarios=()
+  for name in "$@"; do scenarios+=("$here/scenarios/$name.scenario"); done
+else
+  scenarios=("$here"/scenarios/*.scenario)
+fi
+for file in "${scenarios[@]}"; do
+  run_scenario "$file"
+done
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
