@@ -62,8 +62,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Preparing the Wine prefix $WINEPREFIX"
   timeout -k 5 240 wineboot -i >/dev/null 2>&1 || true
 fi
-# One server for all runs: each run then starts in about a second.
+# One server for all runs: each run then starts in about a second. The system's
+# own processes that Wine starts with the first program stay for the server's
+# life and keep the descriptors they were given: they get none of the script's.
 wineserver -p 60 >/dev/null 2>&1 || true
+(cd "$work" && in_wine cmd /c exit) </dev/null >/dev/null 2>&1 || true
 
 # --- the DLL as a file -----------------------------------------------------------
 objdump=i686-w64-mingw32-objdump
@@ -108,16 +111,14 @@ for binary in "$dll" "$win/tqhost.exe"; do
 done
 
 # --- the file layer and the library on the real system ------------------------------
-if output="$(cd "$win" && in_wine ./win32_checks.exe 2>&1)"; then
-  pass "win32_checks: $(tail -n 1 <<<"$output")"
-else
-  fail "win32_checks" "$output"
-fi
-if output="$(cd "$win" && in_wine ./win32_checks.exe library 2>&1)"; then
-  pass "win32_checks library: $(tail -n 1 <<<"$output")"
-else
-  fail "win32_checks library" "$output"
-fi
+# (Wine's output goes to files, never into a pipe the script reads to its end.)
+for what in "" library; do
+  if (cd "$win" && in_wine ./win32_checks.exe $what >"$work/checks.out" 2>&1 </dev/null); then
+    pass "win32_checks $what: $(tail -n 1 "$work/checks.out")"
+  else
+    fail "win32_checks $what" "$(cat "$work/checks.out")"
+  fi
+done
 
 # --- scenarios: the native host and the DLL under Wine ---------------------------
 samples="$work/samples"

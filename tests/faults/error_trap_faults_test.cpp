@@ -1,0 +1,230 @@
+// A failure at each step of a whole close of the demonstration client: one message
+// of the error trap, titled with the label of the step that ran last and worded by
+// the kind of failure; every file closed; and the state the steps before the
+// failure left, with the period backups and "prior" holding the files as before.
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "tests/faults/expectations.h"
+
+namespace tq::faults {
+namespace {
+
+constexpr const char* kExit = " -- Click OK to exit ";
+
+// What the close had done when the failure came.
+enum class Reached {
+  kNothing,       // no file of the client changed
+  kBackups,       // period backups made, nothing else changed
+  kPrior,         // and "prior" filled; no ledger record changed yet
+  kLedgerWrites,  // ledger or payroll records may have changed
+};
+
+struct TrapCase {
+  Point point;
+  int code;
+  int screens;  // requests of an undisturbed close shown before the trap's message
+  std::string title;
+  std::string text;
+  Reached reached;
+  bool held = false;  // a 70 from a file another opener holds, rather than refused
+};
+
+void PrintTo(const TrapCase& c, std::ostream* out) {
+  *out << c.point << " fails with " << c.code;
+}
+
+void plan(SampleClose& close, const TrapCase& c) {
+  if (c.held) {
+    lock_at(close, "DEMO", c.point, 1);
+  } else {
+    fail_at(close, "DEMO", c.point, c.code);
+  }
+}
+
+class TrapAtEveryStep : public ::testing::TestWithParam<TrapCase> {};
+
+TEST_P(TrapAtEveryStep, ShowsOneMessageAndLeavesTheStateBeforeTheFailure) {
+  const TrapCase& c = GetParam();
+  SampleClose close("DEMO");
+  plan(close, c);
+  close.run(c.screens + 1);
+
+  expect_trap_message(close, c.screens, c.title, c.text + kExit);
+  EXPECT_EQ(close.faults.pauses(), 0);
+  expect_nothing_held(close);
+  EXPECT_FALSE(close.has("../DEFAULT.I1")) << "the close went on after the failure";
+  if (c.reached <= Reached::kPrior) expect_files_as_before(close);
+  if (c.reached >= Reached::kBackups) expect_backups_hold_before(close);
+  if (c.reached >= Reached::kPrior) expect_prior_holds_before(close);
+}
+
+using enum Reached;
+const TrapCase kCases[] = {
+    // initialisation, before any screen
+    {{Op::kOpen, "DEMO\\CLIENT."},
+     code::kFileNotFound,
+     0,
+     "init:mclose",
+     "File DEMO\\CLIENT. error ",
+     kNothing},
+    // data files after the confirmation
+    {{Op::kRead, "DEMO\\GLTRAN.CTL"},
+     code::kReadPastEnd,
+     1,
+     "Open_files",
+     "File: DEMO\\GLTRAN.CTL",
+     kNothing},
+    // period backups: the driver's own statements, under the date validation's label;
+    // a lock met there is reported like any other failure
+    {{Op::kCopy, "DEMO\\GLCOA"}, code::kDiskFull, 3, "sub-validdate", "Error  61", kNothing},
+    {{Op::kCopy, "DEMO\\COA.NDX"},
+     code::kPermissionDenied,
+     3,
+     "sub-validdate",
+     "Error  70",
+     kNothing,
+     /*held=*/true},
+    // the data files again, after the backups
+    {{Op::kOpen, "DEMO\\COA.NDX", 2},
+     code::kFileAlreadyOpen,
+     3,
+     "Open_files",
+     "File DEMO\\COA.NDX error ",
+     kBackups},
+    // check control reset: under the label left by the data files
+    {{Op::kWrite, "DEMO\\CHECK.CTL"}, code::kDiskFull, 3, "Open_files", "Error  61", kBackups},
+    // writing refused: opened read-only, so the write of the reset record fails
+    {{Op::kOpen, "DEMO\\CHECK.CTL"}, code::kPermissionDenied, 3, "Open_files",
+     "File DEMO\\CHECK.CTL error ", kBackups},
+    // the copy into "prior"
+    {{Op::kList, "DEMO\\*.*"}, code::kPathFileAccess, 3, "L841:mclose", "Error  75", kBackups},
+    {{Op::kCopy, "DEMO\\GLTRAN", 2}, code::kDiskFull, 3, "L858:mclose", "Error  61", kBackups},
+    // journal list: the current file name is the last one named, the cash-flow index
+    {{Op::kRead, "DEMO\\GLTRAN"}, code::kReadPastEnd, 3, "ReadTran", "File: DEMO\\CIP.NDX", kPrior},
+    // roll-forward: index, account, adjustment, write
+    {{Op::kRead, "DEMO\\COA.NDX"}, code::kDiskFull, 3, "FINDCOA:mclose", "Error  61", kPrior},
+    {{Op::kRead, "DEMO\\GLCOA."}, code::kReadPastEnd, 3, "READCOA", "File: DEMO\\CIP.NDX", kPrior},
+    {{Op::kRead, "DEMO\\GLTRAN", 22}, code::kDiskFull, 3, "CHECKPADJ", "Error  61", kLedgerWrites},
+    {{Op::kWrite, "DEMO\\GLCOA.", 4}, code::kDiskFull, 3, "WRITECOA", "Error  61", kLedgerWrites},
+    // carry-forward and period completion; its opens name no file of their own
+    {{Op::kWrite, "DEMO\\GLTRAN"}, code::kDiskFull, 3, "CHECKPADJ", "Error  61", kLedgerWrites},
+    {{Op::kWrite, "DEMO\\GLTRAN.CTL"},
+     code::kDiskFull,
+     3,
+     "4010:mclose",
+     "Error  61",
+     kLedgerWrites},
+    {{Op::kOpen, "DEMO\\CLIENT.", 2},
+     code::kFileNotFound,
+     3,
+     "4010:mclose",
+     "File DEMO\\CIP.NDX error ",
+     kLedgerWrites},
+    // cash flow
+    {{Op::kRead, "DEMO\\TQCIP.", 2}, code::kDiskFull, 3, "9010:mclose", "Error  61", kLedgerWrites},
+    {{Op::kWrite, "DEMO\\TQCIP.", 2}, code::kDiskFull, 3, "WRITECIP", "Error  61", kLedgerWrites},
+    // employees and payees
+    {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 2},
+     code::kFileNotFound,
+     3,
+     "UPDATEEMPLOYEES",
+     "File DEMO\\EMPLOYEE.IDX error ",
+     kLedgerWrites},
+    // an access refused outright is no lock to wait for
+    {{Op::kOpen, "DEMO\\EMPLOYEE.FIL"},
+     code::kPermissionDenied,
+     3,
+     "UPDATEEMPLOYEES",
+     "Error  70",
+     kLedgerWrites},
+    {{Op::kRead, "DEMO\\EMPLOYEE.FIL", 2},
+     code::kDiskFull,
+     3,
+     "READEMPLOYEES",
+     "Error  61",
+     kLedgerWrites},
+    {{Op::kWrite, "DEMO\\EMPLOYEE.FIL", 2},
+     code::kDiskFull,
+     3,
+     "WRITEEMPLOYEES",
+     "Error  61",
+     kLedgerWrites},
+    {{Op::kOpen, "DEMO\\PAYEE.fil"},
+     code::kBadFileMode,
+     3,
+     "UPDATEPAYEE",
+     "File DEMO\\PAYEE.fil error ",
+     kLedgerWrites},
+    {{Op::kRead, "DEMO\\PAYEE.fil"}, code::kDiskFull, 3, "READPAYEE", "Error  61", kLedgerWrites},
+    {{Op::kWrite, "DEMO\\PAYEE.fil", 2},
+     code::kDiskFull,
+     3,
+     "WRITEPAYEE",
+     "Error  61",
+     kLedgerWrites},
+    // terminated-employee removal
+    {{Op::kOpen, "DEMO\\NEWEMP.FIL"},
+     code::kFileNotFound,
+     3,
+     "inTerminateEmployees",
+     "File DEMO\\NEWEMP.FIL error ",
+     kLedgerWrites},
+    // default-client file: the driver's own statement, under the label that ran last
+    {{Op::kOpen, "DEFAULT.I1"},
+     code::kPathFileAccess,
+     3,
+     "ENDOF Terminate Employees",
+     "Error  75",
+     kLedgerWrites},
+    {{Op::kOpen, "DEFAULT.I1"},
+     code::kPermissionDenied,
+     3,
+     "ENDOF Terminate Employees",
+     "Error  70",
+     kLedgerWrites,
+     /*held=*/true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demo, TrapAtEveryStep, ::testing::ValuesIn(kCases));
+
+// Where no record had changed yet, a second close runs as if the first had never
+// been: every file can be opened again, and the result is the same.
+class SecondCloseAfterATrap : public ::testing::TestWithParam<TrapCase> {};
+
+TEST_P(SecondCloseAfterATrap, GivesTheUndisturbedResult) {
+  const TrapCase& c = GetParam();
+  SampleClose close("DEMO");
+  plan(close, c);
+  close.run(c.screens + 1);
+  close.faults.clear();
+  close.run(4);
+  expect_undisturbed_messages(close, undisturbed("DEMO"));
+  EXPECT_EQ(differences(undisturbed("DEMO").after, close.snapshot()), std::vector<std::string>{});
+}
+
+std::vector<TrapCase> before_any_record_changed() {
+  std::vector<TrapCase> cases;
+  for (const TrapCase& c : kCases) {
+    if (c.reached != kLedgerWrites) cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, SecondCloseAfterATrap,
+                         ::testing::ValuesIn(before_any_record_changed()));
+
+// The receivables step handles its own failures: the close still completes.
+TEST(TrapInTheReceivablesStep, IsNotShownAndTheCloseCompletes) {
+  SampleClose close("DEMO");
+  fail_at(close, "DEMO", {Op::kOpen, "DEMO\\arinvi.fil"}, code::kPathFileAccess);
+  close.run(4);
+  expect_undisturbed_messages(close, undisturbed("DEMO"));
+  expect_nothing_held(close);
+  Snapshot expected = undisturbed("DEMO").after;
+  expected.erase("DEMO/ARINVI.FIL");
+  EXPECT_EQ(differences(expected, close.snapshot()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tq::faults
