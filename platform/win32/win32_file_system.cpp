@@ -3,34 +3,33 @@
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "platform/failure.h"
 
 namespace tq {
 
-int failure_code_for_system_error(unsigned long error) {
+Failure failure_for_system_error(unsigned long error) {
   switch (error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+      return Failure::held_elsewhere();
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-      return code::kPermissionDenied;
+      return Failure(code::kPermissionDenied);
     case ERROR_FILE_NOT_FOUND:
-      return code::kFileNotFound;
+      return Failure(code::kFileNotFound);
     case ERROR_PATH_NOT_FOUND:
-      return code::kPathNotFound;
+      return Failure(code::kPathNotFound);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return code::kDiskFull;
+      return Failure(code::kDiskFull);
     default:
-      return code::kPathFileAccess;
+      return Failure(code::kPathFileAccess);
   }
 }
 
 namespace {
 
-[[noreturn]] void fail() { throw Failure(failure_code_for_system_error(GetLastError())); }
+[[noreturn]] void fail() { throw failure_for_system_error(GetLastError()); }
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 

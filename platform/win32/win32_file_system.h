@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/file_system.h"
 
 namespace tq {
@@ -25,9 +26,9 @@ class Win32FileSystem : public FileSystem {
   void pause_before_retry() override;
 };
 
-// The library's code for a system error number (GetLastError): sharing and lock
-// violations and a refused access 70, a missing file 53, a missing directory 76,
-// a full disk 61, anything else 75.
-int failure_code_for_system_error(unsigned long error);
+// The library's failure for a system error number (GetLastError): a sharing or
+// lock violation is 70 held elsewhere (worth waiting for), a refused access 70, a
+// missing file 53, a missing directory 76, a full disk 61, anything else 75.
+Failure failure_for_system_error(unsigned long error);
 
 }  // namespace tq

@@ -145,3 +145,24 @@ TEST(SampleSources, ErrorsNameTheLine) {
 
 }  // namespace
 }  // namespace tq::data
+
+namespace tq::data {
+namespace {
+
+// A real close of the bakery through the host: its chart of accounts afterwards is
+// pinned, so the spreading of its three prior-period adjustments (samples/README.md
+// walks through them) is checked to the cent.
+TEST(SampleClose, BakeryAdjustmentsLandInTheirPeriods) {
+  const std::string host = std::string(TQ_BINARY_DIR) + "/tqhost";
+  if (!fs::exists(host)) GTEST_SKIP() << "tqhost not built";
+  test::TempDir dir;
+  build_client(read_client_source(kSamples + "MAPLE.client"), dir.path());
+  dir.write_text("answers", "OK\nOK\nOK\nOK\n");
+  const std::string command = host + " -C " + dir.path() + " --script " + dir.at("answers") +
+                              " close MAPLE </dev/null >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  expect_pinned("MAPLE-closed-GLCOA.txt", dump_path(dir.at("MAPLE/GLCOA")));
+}
+
+}  // namespace
+}  // namespace tq::data

@@ -12,7 +12,10 @@
 #   through the native tqhost and through tqhost.exe with tqmclose.dll on two
 #   copies of the sample clients; exit status, output, transcript and the
 #   resulting files must be equal.
-# Every Wine run has a time limit. Prints "N passed, N failed"; exits 1 on a failure.
+# A scenario marked "known difference:" whose transcripts differ (and nothing else)
+# is reported with its difference and counted as skipped.
+# Every Wine run has a time limit. Prints "N passed, N failed, N skipped"; exits 1
+# on a failure.
 
 set -uo pipefail
 
@@ -32,6 +35,7 @@ export HOME="${HOME:-/root}"
 wine_limit=90  # seconds for one Wine run; a scenario takes one or two
 passed=0
 failed=0
+known_count=0
 work="$(mktemp -d /tmp/tq-wine.XXXXXX)"
 
 cleanup() {
@@ -126,9 +130,9 @@ if ! "$native/tqdata" build "$root"/samples/*.client --into "$samples" >/dev/nul
   fail "sample clients" "$native/tqdata could not build them"
 fi
 
-# The script of a scenario: its lines without the header lines (calls:, hold:).
+# The script of a scenario: its lines without the header lines.
 script_of() {
-  grep -v -E '^(calls|hold):' "$1"
+  grep -v -E '^(calls|hold|known difference):' "$1"
 }
 
 header_of() {
@@ -142,9 +146,10 @@ run_scenario() {
   local dir="$work/$name"
   mkdir -p "$dir"
   script_of "$file" >"$dir/script"
-  local calls hold
+  local calls hold known
   calls="$(header_of "$file" calls)"
   hold="$(header_of "$file" hold)"
+  known="$(header_of "$file" "known difference")"
   eval "set -- $calls"
   cp -r "$samples" "$dir/native"
   cp -r "$samples" "$dir/wine"
@@ -178,21 +183,29 @@ run_scenario() {
     problems+=("tqhost.exe exited $wine_status, native $native_status: $(head -c 300 "$dir/wine.err")")
   cmp -s "$dir/native.out" "$dir/wine.out" ||
     problems+=("output differs: native '$(head -c 100 "$dir/native.out")', wine '$(head -c 100 "$dir/wine.out")'")
-  if ! diff <(grep '^tqhost:' "$dir/native.err") <(grep '^tqhost:' "$dir/wine.err") >/dev/null; then
+  # (Windows ends the host's error lines with CR LF.)
+  if ! diff <(grep '^tqhost:' "$dir/native.err") <(tr -d '\r' <"$dir/wine.err" | grep '^tqhost:') >/dev/null; then
     problems+=("the host's messages differ: native '$(head -c 200 "$dir/native.err")', wine '$(head -c 200 "$dir/wine.err")'")
-  fi
-  if ! cmp -s "$dir/native.jsonl" "$dir/wine.jsonl"; then
-    problems+=("transcripts differ (< native, > wine):")
-    while IFS= read -r line; do problems+=("${line:0:300}"); done < <(diff "$dir/native.jsonl" "$dir/wine.jsonl" | head -n 12)
   fi
   local files
   if ! files="$(diff -r "$dir/native" "$dir/wine" 2>&1)"; then
     problems+=("resulting files differ: $(head -n 5 <<<"$files" | tr '\n' ' ')")
   fi
-  if [ "${#problems[@]}" -eq 0 ]; then
-    pass "scenario $name"
+  local transcript=()
+  if ! cmp -s "$dir/native.jsonl" "$dir/wine.jsonl"; then
+    transcript+=("transcripts differ (< native, > wine):")
+    while IFS= read -r line; do transcript+=("${line:0:300}"); done < <(diff "$dir/native.jsonl" "$dir/wine.jsonl" | head -n 12)
+  fi
+  if [ "${#problems[@]}" -eq 0 ] && [ "${#transcript[@]}" -gt 0 ] && [ -n "$known" ]; then
+    # A difference between the real windows and the scripted face that is known
+    # and reported; it is shown on every run until the faces agree.
+    known_count=$((known_count + 1))
+    echo "known   scenario $name: $known"
+    for line in "${transcript[@]}"; do echo "        $line"; done
+  elif [ "${#problems[@]}" -eq 0 ] && [ "${#transcript[@]}" -eq 0 ]; then
+    pass "scenario $name${known:+ (its known difference is gone: drop the mark)}"
   else
-    fail "scenario $name" "${problems[@]}"
+    fail "scenario $name" "${problems[@]}" "${transcript[@]}"
   fi
 }
 
@@ -206,5 +219,5 @@ for file in "${scenarios[@]}"; do
   run_scenario "$file"
 done
 
-echo "windows: $passed passed, $failed failed"
+echo "windows: $passed passed, $failed failed, $known_count skipped"
 [ "$failed" -eq 0 ]

@@ -36,14 +36,21 @@ class Checks {
       std::printf("FAILED: %s\n", what.c_str());
     }
   }
-  void expect_code(int expected, const std::function<void()>& operation, const std::string& what) {
+  // held: whether a 70 must say the file is held elsewhere (a lock worth waiting
+  // for) rather than refused.
+  void expect_code(int expected, const std::function<void()>& operation, const std::string& what,
+                   bool held = false) {
     int got = 0;
+    bool got_held = false;
     try {
       operation();
     } catch (const Failure& failure) {
       got = failure.code();
+      got_held = failure.held();
     }
-    expect(got == expected, fmt::format("{}: code {} (expected {})", what, got, expected));
+    expect(got == expected && got_held == held,
+           fmt::format("{}: code {}{} (expected {}{})", what, got, got_held ? " held" : "", expected,
+                       held ? " held" : ""));
   }
   int finish() const {
     std::printf("win32_checks: %d passed, %d failed\n", passed_, failed_);
@@ -55,12 +62,35 @@ class Checks {
   int failed_ = 0;
 };
 
+// A new directory under the system's temporary directory.
 std::string make_work_directory() {
   char base[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, base);
-  std::string directory = fmt::format("{}tqchecks-{}", base, GetCurrentProcessId());
-  CreateDirectoryA(directory.c_str(), nullptr);
-  return directory;
+  for (unsigned attempt = 0;; ++attempt) {
+    std::string directory =
+        fmt::format("{}tqchecks-{}-{}-{}", base, GetCurrentProcessId(), GetTickCount(), attempt);
+    if (CreateDirectoryA(directory.c_str(), nullptr)) return directory;
+  }
+}
+
+void remove_tree(const std::string& directory) {
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = directory + "\\" + name;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        remove_tree(path);
+      } else {
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(directory.c_str());
 }
 
 void write_file(Win32FileSystem& files, const std::string& path, const std::string& bytes) {
@@ -99,15 +129,18 @@ void check_error_codes(Checks& checks) {
   const struct {
     unsigned long error;
     int code;
+    bool held;
   } cases[] = {
-      {ERROR_SHARING_VIOLATION, 70}, {ERROR_LOCK_VIOLATION, 70}, {ERROR_ACCESS_DENIED, 70},
-      {ERROR_WRITE_PROTECT, 70},     {ERROR_FILE_NOT_FOUND, 53}, {ERROR_PATH_NOT_FOUND, 76},
-      {ERROR_DISK_FULL, 61},         {ERROR_HANDLE_DISK_FULL, 61}, {ERROR_ALREADY_EXISTS, 75},
-      {ERROR_INVALID_NAME, 75},
+      {ERROR_SHARING_VIOLATION, 70, true}, {ERROR_LOCK_VIOLATION, 70, true},
+      {ERROR_ACCESS_DENIED, 70, false},    {ERROR_WRITE_PROTECT, 70, false},
+      {ERROR_FILE_NOT_FOUND, 53, false},   {ERROR_PATH_NOT_FOUND, 76, false},
+      {ERROR_DISK_FULL, 61, false},        {ERROR_HANDLE_DISK_FULL, 61, false},
+      {ERROR_ALREADY_EXISTS, 75, false},   {ERROR_INVALID_NAME, 75, false},
   };
   for (const auto& c : cases) {
-    checks.expect(failure_code_for_system_error(c.error) == c.code,
-                  fmt::format("system error {} gives {}", c.error, c.code));
+    const Failure failure = failure_for_system_error(c.error);
+    checks.expect(failure.code() == c.code && failure.held() == c.held,
+                  fmt::format("system error {} gives {}{}", c.error, c.code, c.held ? " held" : ""));
   }
 }
 
@@ -169,15 +202,15 @@ void check_sharing(Checks& checks, Win32FileSystem& files, const std::string& di
   {
     auto holder = files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
     checks.expect_code(70, [&] { files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
-                       "a second exclusive open in the process");
+                       "a second exclusive open in the process", true);
     checks.expect_code(70, [&] { files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting); },
-                       "a shared open of a file held exclusively");
+                       "a shared open of a file held exclusively", true);
     checks.expect(run_child(fmt::format("open \"{}\"", held)) == 70,
                   "an exclusive open from another process gets 70");
-    checks.expect_code(70, [&] { files.copy(held, other); }, "copying a held file");
-    checks.expect_code(70, [&] { files.copy(other, held); }, "copying onto a held file");
-    checks.expect_code(70, [&] { files.rename(held, dir + "\\MOVED"); }, "renaming a held file");
-    checks.expect_code(70, [&] { files.remove(held); }, "deleting a held file");
+    checks.expect_code(70, [&] { files.copy(held, other); }, "copying a held file", true);
+    checks.expect_code(70, [&] { files.copy(other, held); }, "copying onto a held file", true);
+    checks.expect_code(70, [&] { files.rename(held, dir + "\\MOVED"); }, "renaming a held file", true);
+    checks.expect_code(70, [&] { files.remove(held); }, "deleting a held file", true);
   }
   checks.expect(run_child(fmt::format("open \"{}\"", held)) == 0,
                 "another process opens the file once it is released");
@@ -186,7 +219,7 @@ void check_sharing(Checks& checks, Win32FileSystem& files, const std::string& di
     checks.expect_code(0, [&] { files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting); },
                        "two shared readers");
     checks.expect_code(70, [&] { files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
-                       "an exclusive open while a reader holds the file");
+                       "an exclusive open while a reader holds the file", true);
   }
 }
 
@@ -318,5 +351,6 @@ int main(int argc, char** argv) {
   check_names(checks, files, dir);
   check_listing(checks, files, dir);
   check_probe_state(checks);
+  remove_tree(dir);
   return checks.finish();
 }
