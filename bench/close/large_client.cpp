@@ -62,9 +62,11 @@ data::ClientSource large_client(const ClientSize& size) {
   }
 
   // Balanced pairs; the period amounts of each account follow from its lines.
-  const char* codes[] = {"", "", "", "PADJ", "REVJ", "RECJ"};
+  // One pair in four carries a code the close acts on: about 5000 lines of the
+  // journal list.
+  const char* codes[] = {"", "", "", "", "", "", "", "", "", "PADJ", "REVJ", "RECJ"};
   for (int pair = 0; pair < size.journal_lines / 2; ++pair) {
-    const std::string code = codes[rng() % 6];
+    const std::string code = codes[rng() % 12];
     const int back = code == "PADJ" ? 1 + static_cast<int>(rng() % 15) : 0;  // months back
     const int month_index = 2026 * 12 + 11 - back;
     const std::string date =

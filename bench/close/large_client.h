@@ -10,8 +10,8 @@ namespace tq::bench {
 
 struct ClientSize {
   int accounts = 5000;
-  int journal_lines = 20000;  // in balanced pairs; about one pair in six is PADJ,
-                              // REVJ or RECJ
+  int journal_lines = 20000;  // in balanced pairs; one pair in four is PADJ, REVJ or
+                              // RECJ
   int cash_flow_lines = 2000;
   int employees = 500;  // one in ten terminated during the year
   int payees = 200;

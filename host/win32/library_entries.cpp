@@ -11,7 +11,8 @@ namespace {
 template <typename Function>
 Function export_of(HMODULE module, const char* file_name, const char* name) {
   FARPROC found = GetProcAddress(module, name);
-  if (found == nullptr) throw std::runtime_error(fmt::format("{} does not export {}", file_name, name));
+  if (found == nullptr)
+    throw std::runtime_error(fmt::format("{} does not export {}", file_name, name));
   return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
 }
 
@@ -28,7 +29,8 @@ std::string take(BSTR text) {
 Library::Library(const char* file_name) {
   module_ = LoadLibraryA(file_name);
   if (module_ == nullptr) {
-    throw std::runtime_error(fmt::format("cannot load {} (system error {})", file_name, GetLastError()));
+    throw std::runtime_error(
+        fmt::format("cannot load {} (system error {})", file_name, GetLastError()));
   }
   try {
     closemo_ = export_of<Closemo>(module_, file_name, "CLOSEMO");
@@ -40,7 +42,9 @@ Library::Library(const char* file_name) {
   }
 }
 
-Library::~Library() { FreeLibrary(module_); }
+Library::~Library() {
+  FreeLibrary(module_);
+}
 
 void Library::closemo(const std::string& client_code) {
   BSTR code = SysAllocStringByteLen(client_code.data(), static_cast<UINT>(client_code.size()));
@@ -48,8 +52,12 @@ void Library::closemo(const std::string& client_code) {
   SysFreeString(code);
 }
 
-std::string Library::getcli() { return take(getcli_()); }
+std::string Library::getcli() {
+  return take(getcli_());
+}
 
-std::string Library::calcit(long owner_window) { return take(calcit_(&owner_window)); }
+std::string Library::calcit(long owner_window) {
+  return take(calcit_(&owner_window));
+}
 
 }  // namespace tq::host::win32

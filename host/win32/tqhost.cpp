@@ -99,8 +99,9 @@ int run(const Options& options) {
 
   if (lines) {
     if (auto unused = lines->next_unused()) {
-      std::cerr << fmt::format("tqhost: warning: script line {} {} and any after it were not used\n",
-                               unused->number, script::quoted(unused->text));
+      std::cerr << fmt::format(
+          "tqhost: warning: script line {} {} and any after it were not used\n", unused->number,
+          script::quoted(unused->text));
     }
   }
   return kExitOk;

@@ -8,8 +8,8 @@
 
 #include "host/exit_status.h"
 #include "host/win32/window_reading.h"
-#include "platform/win32/input_box.h"
 #include "platform/script/transcript_objects.h"
+#include "platform/win32/input_box.h"
 
 namespace tq::host::win32 {
 
@@ -76,9 +76,15 @@ bool WindowPlayer::play_new_window(HWND except) {
     // What the library did before it showed this window (a beep) comes first.
     write_beeps();
     switch (kind_of(window)) {
-      case WindowKind::kMessageBox: play_message_box(window); break;
-      case WindowKind::kInputBox: play_input_box(window); break;
-      case WindowKind::kDialog: play_dialog(window); break;
+      case WindowKind::kMessageBox:
+        play_message_box(window);
+        break;
+      case WindowKind::kInputBox:
+        play_input_box(window);
+        break;
+      case WindowKind::kDialog:
+        play_dialog(window);
+        break;
     }
     return true;
   }
@@ -93,11 +99,13 @@ void WindowPlayer::play_message_box(HWND box) {
   try {
     answer = script::message_answer(line.text, shown.buttons);
   } catch (const script::LineDoesNotFit& why) {
-    stop(kExitScriptMismatch, script::mismatch_reason("script", line.number, line.text, request, why.what()));
+    stop(kExitScriptMismatch,
+         script::mismatch_reason("script", line.number, line.text, request, why.what()));
   }
   HWND button = message_box_button(box, answer);
   press(box, GetDlgCtrlID(button), BN_CLICKED, button);
-  transcript_.write(transcript::message(shown.text, shown.title, shown.buttons, shown.icon, answer));
+  transcript_.write(
+      transcript::message(shown.text, shown.title, shown.buttons, shown.icon, answer));
   wait_gone(box, request);
 }
 
@@ -109,7 +117,8 @@ void WindowPlayer::play_input_box(HWND box) {
   try {
     given = script::input_answer(line.text, shown.text);
   } catch (const script::LineDoesNotFit& why) {
-    stop(kExitScriptMismatch, script::mismatch_reason("script", line.number, line.text, request, why.what()));
+    stop(kExitScriptMismatch,
+         script::mismatch_reason("script", line.number, line.text, request, why.what()));
   }
   std::string returned;
   if (given.accepted) {
@@ -123,7 +132,8 @@ void WindowPlayer::play_input_box(HWND box) {
   } else {
     press(box, IDCANCEL, BN_CLICKED, GetDlgItem(box, IDCANCEL));
   }
-  transcript_.write(transcript::input(shown.prompt, shown.title, shown.text, given.accepted, returned));
+  transcript_.write(
+      transcript::input(shown.prompt, shown.title, shown.text, given.accepted, returned));
   wait_gone(box, request);
 }
 
@@ -138,7 +148,8 @@ void WindowPlayer::play_dialog(HWND dialog) {
     try {
       event = script::dialog_event(line.text, layout);
     } catch (const script::LineDoesNotFit& why) {
-      stop(kExitScriptMismatch, script::mismatch_reason("script", line.number, line.text, request, why.what()));
+      stop(kExitScriptMismatch,
+           script::mismatch_reason("script", line.number, line.text, request, why.what()));
     }
     write_beeps();
     perform(dialog, event);
@@ -158,9 +169,7 @@ void WindowPlayer::play_dialog(HWND dialog) {
 void WindowPlayer::perform(HWND dialog, const script::DialogEvent& event) {
   using Kind = script::DialogEvent::Kind;
   HWND control = GetDlgItem(dialog, event.control);
-  auto expect = [&](int id, WORD code) {
-    probe_.expect(probe::kCommand, MAKEWPARAM(id, code));
-  };
+  auto expect = [&](int id, WORD code) { probe_.expect(probe::kCommand, MAKEWPARAM(id, code)); };
   switch (event.kind) {
     case Kind::kType: {
       // The box reports the new text itself, as it does when the operator types.
@@ -209,7 +218,8 @@ void WindowPlayer::wait_handled(HWND dialog, const std::string& request) {
     // The handling may show a message box (or more), each taking the next line.
     if (play_new_window(dialog)) continue;
     if (!IsWindow(dialog)) stop(kExitFailure, fmt::format("{} vanished during an event", request));
-    if (Clock::now() > deadline) stop(kExitFailure, fmt::format("{} did not handle the event", request));
+    if (Clock::now() > deadline)
+      stop(kExitFailure, fmt::format("{} did not handle the event", request));
     Sleep(kPollMillis);
   }
 }

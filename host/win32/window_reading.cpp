@@ -33,7 +33,9 @@ std::string class_name(HWND window) {
   return name;
 }
 
-bool same_name(const std::string& a, const char* b) { return lstrcmpiA(a.c_str(), b) == 0; }
+bool same_name(const std::string& a, const char* b) {
+  return lstrcmpiA(a.c_str(), b) == 0;
+}
 
 std::vector<HWND> children(HWND parent) {
   std::vector<HWND> found;
@@ -142,10 +144,14 @@ MessageBoxWindow read_message_box(HWND box) {
 
 HWND message_box_button(HWND box, Answer answer) {
   switch (answer) {
-    case Answer::kOk: return GetDlgItem(box, IDOK);
-    case Answer::kCancel: return GetDlgItem(box, IDCANCEL);
-    case Answer::kYes: return GetDlgItem(box, IDYES);
-    case Answer::kNo: return GetDlgItem(box, IDNO);
+    case Answer::kOk:
+      return GetDlgItem(box, IDOK);
+    case Answer::kCancel:
+      return GetDlgItem(box, IDCANCEL);
+    case Answer::kYes:
+      return GetDlgItem(box, IDYES);
+    case Answer::kNo:
+      return GetDlgItem(box, IDNO);
   }
   return nullptr;
 }

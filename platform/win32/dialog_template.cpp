@@ -16,11 +16,15 @@ constexpr std::uint16_t kListBoxClass = 0x0083;
 
 std::uint16_t class_atom(ControlKind kind) {
   switch (kind) {
-    case ControlKind::kLabel: return kStaticClass;
+    case ControlKind::kLabel:
+      return kStaticClass;
     case ControlKind::kGroup:
-    case ControlKind::kButton: return kButtonClass;
-    case ControlKind::kEdit: return kEditClass;
-    case ControlKind::kList: return kListBoxClass;
+    case ControlKind::kButton:
+      return kButtonClass;
+    case ControlKind::kEdit:
+      return kEditClass;
+    case ControlKind::kList:
+      return kListBoxClass;
   }
   return kStaticClass;
 }
@@ -36,8 +40,8 @@ class Words {
   // A NUL-terminated UTF-16 string from the library's ANSI bytes.
   void text(const std::string& bytes) {
     if (!bytes.empty()) {
-      int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                       nullptr, 0);
+      int length =
+          MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
       std::wstring wide(static_cast<std::size_t>(length), L'\0');
       MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
                           length);

@@ -75,10 +75,9 @@ std::string run_input_box(std::intptr_t owner, const std::string& prompt, const 
   const DialogLayout layout = input_box_layout(prompt, title, default_text);
   std::vector<std::uint16_t> words = dialog_template(layout);
   Box box;
-  DialogBoxIndirectParamA(reinterpret_cast<HINSTANCE>(&__ImageBase),
-                          reinterpret_cast<LPCDLGTEMPLATEA>(words.data()),
-                          reinterpret_cast<HWND>(owner), &box_procedure,
-                          reinterpret_cast<LPARAM>(&box));
+  DialogBoxIndirectParamA(
+      reinterpret_cast<HINSTANCE>(&__ImageBase), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()),
+      reinterpret_cast<HWND>(owner), &box_procedure, reinterpret_cast<LPARAM>(&box));
   return box.accepted ? box.text : std::string();
 }
 

@@ -35,7 +35,9 @@ struct Block {
 
 namespace {
 
-std::string probe_name() { return fmt::format("tqmclose-operator-probe-{}", GetCurrentProcessId()); }
+std::string probe_name() {
+  return fmt::format("tqmclose-operator-probe-{}", GetCurrentProcessId());
+}
 
 class Locked {
  public:
@@ -130,7 +132,8 @@ DialogState decode_state(const std::string& bytes) {
 Writer::Writer() {
   HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, probe_name().c_str());
   if (mapping == nullptr) return;
-  auto* block = static_cast<Block*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Block)));
+  auto* block =
+      static_cast<Block*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Block)));
   if (block == nullptr || block->magic != kMagic) {
     if (block != nullptr) UnmapViewOfFile(block);
     CloseHandle(mapping);
@@ -182,7 +185,8 @@ Reader::Reader() {
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                       sizeof(Block), probe_name().c_str());
   if (mapping == nullptr) return;
-  auto* block = static_cast<Block*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Block)));
+  auto* block =
+      static_cast<Block*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Block)));
   if (block == nullptr) {
     CloseHandle(mapping);
     return;
@@ -216,10 +220,6 @@ Snapshot Reader::snapshot() const {
   shot.state = decode_state(bytes);
   return shot;
 }
-
-}  // namespace tq::probe
-
-namespace tq::probe {
 
 void Reader::expect(std::uint32_t message, std::uint32_t wparam) {
   if (block_ == nullptr) return;

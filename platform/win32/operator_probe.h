@@ -23,11 +23,11 @@ struct Snapshot {
   std::int32_t dialogs_opened = 0;
   std::int32_t dialogs_ended = 0;
   DialogEnd last_end = DialogEnd::kClosed;
-  std::int32_t dispatches = 0;      // notifications handled at the outermost level
-  std::uint32_t last_message = 0;   // of the last of them: kCommand or kClose
+  std::int32_t dispatches = 0;     // notifications handled at the outermost level
+  std::uint32_t last_message = 0;  // of the last of them: kCommand or kClose
   std::uint32_t last_wparam = 0;
-  DialogState state;                // the handler's state after it
-  bool expected_done = false;       // the notification named by Reader::expect was handled
+  DialogState state;           // the handler's state after it
+  bool expected_done = false;  // the notification named by Reader::expect was handled
 };
 
 struct Block;

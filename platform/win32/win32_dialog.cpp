@@ -37,9 +37,9 @@ class Win32Dialog : public DialogView {
 
   DialogEnd run(HWND owner) {
     std::vector<std::uint16_t> words = dialog_template(layout_);
-    INT_PTR result = DialogBoxIndirectParamA(reinterpret_cast<HINSTANCE>(&__ImageBase),
-                                             reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), owner,
-                                             &Win32Dialog::procedure, reinterpret_cast<LPARAM>(this));
+    INT_PTR result = DialogBoxIndirectParamA(
+        reinterpret_cast<HINSTANCE>(&__ImageBase), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()),
+        owner, &Win32Dialog::procedure, reinterpret_cast<LPARAM>(this));
     if (failure_) std::rethrow_exception(failure_);
     if (result == -1 || !ended_) throw std::runtime_error("the dialog could not be shown");
     return how_;
@@ -77,7 +77,8 @@ class Win32Dialog : public DialogView {
   }
 
   void focus(int id) override {
-    if (HWND window = control(id)) SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE);
+    if (HWND window = control(id))
+      SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE);
   }
 
   void end(DialogEnd how) override {
@@ -119,7 +120,8 @@ class Win32Dialog : public DialogView {
     HGDIOBJ fixed = GetStockObject(SYSTEM_FIXED_FONT);
     for (const ControlSpec& spec : layout_.controls) {
       if (spec.styles & style::kFixedFont) {
-        SendMessageA(GetDlgItem(window_, spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(fixed), FALSE);
+        SendMessageA(GetDlgItem(window_, spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(fixed),
+                     FALSE);
       }
       if (spec.kind == ControlKind::kList) {
         HWND list = GetDlgItem(window_, spec.id);
@@ -138,7 +140,8 @@ class Win32Dialog : public DialogView {
         icon_ = static_cast<HICON>(LoadImageA(library, "PROGRAM", IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON),
                                               GetSystemMetrics(SM_CYSMICON), 0));
-        if (icon_ != nullptr) SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+        if (icon_ != nullptr)
+          SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
       }
     }
     probe_.dialog_opened();

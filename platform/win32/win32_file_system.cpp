@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace tq {
 
 Failure failure_for_system_error(unsigned long error) {
@@ -29,9 +28,13 @@ Failure failure_for_system_error(unsigned long error) {
 
 namespace {
 
-[[noreturn]] void fail() { throw failure_for_system_error(GetLastError()); }
+[[noreturn]] void fail() {
+  throw failure_for_system_error(GetLastError());
+}
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 // Case-blind order, ties by bytes: the order of an NTFS listing, whatever file
 // system (FAT, or a Unix one under Wine) hands the entries out.
@@ -173,9 +176,9 @@ std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) {
     entry.directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     entry.system = (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-    entry.size = entry.directory ? 0
-                                 : (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
-                                       found.nFileSizeLow;
+    entry.size = entry.directory
+                     ? 0
+                     : (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
     entries.push_back(std::move(entry));
   } while (FindNextFileA(search, &found));
   FindClose(search);
@@ -194,12 +197,14 @@ std::optional<PathAttributes> Win32FileSystem::attributes(const std::string& pat
   attributes.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   attributes.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
   attributes.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-  attributes.size = attributes.directory
-                        ? 0
-                        : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  attributes.size = attributes.directory ? 0
+                                         : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                               data.nFileSizeLow;
   return attributes;
 }
 
-void Win32FileSystem::pause_before_retry() { Sleep(100); }
+void Win32FileSystem::pause_before_retry() {
+  Sleep(100);
+}
 
 }  // namespace tq

@@ -12,18 +12,24 @@ namespace {
 
 UINT button_flags(Buttons buttons) {
   switch (buttons) {
-    case Buttons::kOk: return MB_OK;
-    case Buttons::kOkCancel: return MB_OKCANCEL;
-    case Buttons::kYesNo: return MB_YESNO;
+    case Buttons::kOk:
+      return MB_OK;
+    case Buttons::kOkCancel:
+      return MB_OKCANCEL;
+    case Buttons::kYesNo:
+      return MB_YESNO;
   }
   return MB_OK;
 }
 
 UINT icon_flags(Icon icon) {
   switch (icon) {
-    case Icon::kNone: return 0;
-    case Icon::kInformation: return MB_ICONINFORMATION;
-    case Icon::kStop: return MB_ICONSTOP;
+    case Icon::kNone:
+      return 0;
+    case Icon::kInformation:
+      return MB_ICONINFORMATION;
+    case Icon::kStop:
+      return MB_ICONSTOP;
   }
   return 0;
 }
@@ -32,16 +38,24 @@ UINT icon_flags(Icon icon) {
 // (Cancel, No), the one that goes on least.
 Answer answer_for(int pressed, Buttons buttons) {
   switch (pressed) {
-    case IDOK: return Answer::kOk;
-    case IDCANCEL: return Answer::kCancel;
-    case IDYES: return Answer::kYes;
-    case IDNO: return Answer::kNo;
-    default: break;
+    case IDOK:
+      return Answer::kOk;
+    case IDCANCEL:
+      return Answer::kCancel;
+    case IDYES:
+      return Answer::kYes;
+    case IDNO:
+      return Answer::kNo;
+    default:
+      break;
   }
   switch (buttons) {
-    case Buttons::kOk: return Answer::kOk;
-    case Buttons::kOkCancel: return Answer::kCancel;
-    case Buttons::kYesNo: return Answer::kNo;
+    case Buttons::kOk:
+      return Answer::kOk;
+    case Buttons::kOkCancel:
+      return Answer::kCancel;
+    case Buttons::kYesNo:
+      return Answer::kNo;
   }
   return Answer::kOk;
 }

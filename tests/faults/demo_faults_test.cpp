@@ -47,13 +47,10 @@ TEST_P(FailureInDemoMode, StopsTheCloseOnlyWhereTheTrapIsArmed) {
   expect_files_as_before(close);
 }
 
+// clang-format off
 const DemoCase kDemoCases[] = {
     // trap armed: the data files and the check control reset
-    {{Op::kRead, "DEMO\\GLTRAN.CTL"},
-     code::kReadPastEnd,
-     1,
-     "Open_files",
-     "File: DEMO\\GLTRAN.CTL"},
+    {{Op::kRead, "DEMO\\GLTRAN.CTL"}, code::kReadPastEnd, 1, "Open_files", "File: DEMO\\GLTRAN.CTL"},
     {{Op::kWrite, "DEMO\\CHECK.CTL"}, code::kDiskFull, 3, "Open_files", "Error  61"},
     // trap off: ledger, cash flow, employees and payees
     {{Op::kRead, "DEMO\\GLTRAN"}, code::kReadPastEnd, -1, "", ""},
@@ -71,6 +68,7 @@ const DemoCase kDemoCases[] = {
     // trap armed again: the default-client file
     {{Op::kOpen, "DEFAULT.I1"}, code::kPathFileAccess, 3, "WRITEPAYEE", "Error  75"},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(EmptyCode, FailureInDemoMode, ::testing::ValuesIn(kDemoCases));
 

@@ -148,62 +148,42 @@ TEST_P(DiskFullInARecordUpdate, LeavesTheRecordsBeforeUpdatedAndTheRestAsTheyWer
 }
 
 using Done = std::vector<std::pair<std::string, std::string>>;
+// The ledger in the new period; then also the cash flow rolled; then also the
+// employees updated (DEMO keeps the updated employee file as "oldemp" at its year
+// end, HARBR under its own name).
 const Done kLedger = {
     {"GLCOA", "GLCOA"}, {"GLTRAN", "GLTRAN"}, {"GLTRAN.CTL", "GLTRAN.CTL"}, {"CLIENT", "CLIENT"}};
-
-Done with(Done done, std::vector<std::pair<std::string, std::string>> more) {
-  done.insert(done.end(), more.begin(), more.end());
+const Done kCashFlow = [] {
+  Done done = kLedger;
+  done.emplace_back("TQCIP", "TQCIP");
+  return done;
+}();
+Done employees_updated(const std::string& updated_file) {
+  Done done = kCashFlow;
+  done.emplace_back("EMPLOYEE.FIL", updated_file);
   return done;
 }
 
+// clang-format off
 const RecordCase kRecordCases[] = {
-    // cash flow: the ledger is in the new period, payroll not yet updated
+    // cash flow: payroll not updated yet
     {"DEMO", "\\TQCIP.", 146, 0, "WRITECIP", "TQCIP", kLedger, {"EMPLOYEE.FIL", "PAYEE.FIL"}},
     {"DEMO", "\\TQCIP.", 146, 2, "WRITECIP", "TQCIP", kLedger, {"EMPLOYEE.FIL", "PAYEE.FIL"}},
     {"HARBR", "\\TQCIP.", 146, 3, "WRITECIP", "TQCIP", kLedger, {"EMPLOYEE.FIL", "PAYEE.FIL"}},
-    // employees: the year-end close of DEMO keeps the updated file as "oldemp"
-    {"DEMO",
-     "\\EMPLOYEE.FIL",
-     332,
-     1,
-     "WRITEEMPLOYEES",
-     "oldemp.fil",
-     with(kLedger, {{"TQCIP", "TQCIP"}}),
+    // employees: payees not updated yet
+    {"DEMO", "\\EMPLOYEE.FIL", 332, 1, "WRITEEMPLOYEES", "oldemp.fil", kCashFlow,
      {"EMPLOYEE.IDX", "PAYEE.FIL"}},
-    {"DEMO",
-     "\\EMPLOYEE.FIL",
-     332,
-     2,
-     "WRITEEMPLOYEES",
-     "oldemp.fil",
-     with(kLedger, {{"TQCIP", "TQCIP"}}),
+    {"DEMO", "\\EMPLOYEE.FIL", 332, 2, "WRITEEMPLOYEES", "oldemp.fil", kCashFlow,
      {"EMPLOYEE.IDX", "PAYEE.FIL"}},
-    {"HARBR",
-     "\\EMPLOYEE.FIL",
-     332,
-     2,
-     "WRITEEMPLOYEES",
-     "EMPLOYEE.FIL",
-     with(kLedger, {{"TQCIP", "TQCIP"}}),
+    {"HARBR", "\\EMPLOYEE.FIL", 332, 2, "WRITEEMPLOYEES", "EMPLOYEE.FIL", kCashFlow,
      {"EMPLOYEE.IDX", "PAYEE.FIL"}},
-    // payees: every employee updated, none removed yet
-    {"DEMO",
-     "\\PAYEE.fil",
-     290,
-     1,
-     "WRITEPAYEE",
-     "PAYEE.FIL",
-     with(kLedger, {{"TQCIP", "TQCIP"}, {"EMPLOYEE.FIL", "oldemp.fil"}}),
+    // payees: no employee removed yet
+    {"DEMO", "\\PAYEE.fil", 290, 1, "WRITEPAYEE", "PAYEE.FIL", employees_updated("oldemp.fil"),
      {"EMPLOYEE.IDX"}},
-    {"HARBR",
-     "\\PAYEE.fil",
-     290,
-     0,
-     "WRITEPAYEE",
-     "PAYEE.FIL",
-     with(kLedger, {{"TQCIP", "TQCIP"}, {"EMPLOYEE.FIL", "EMPLOYEE.FIL"}}),
+    {"HARBR", "\\PAYEE.fil", 290, 0, "WRITEPAYEE", "PAYEE.FIL", employees_updated("EMPLOYEE.FIL"),
      {"PAYEE.IDX"}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Samples, DiskFullInARecordUpdate, ::testing::ValuesIn(kRecordCases));
 

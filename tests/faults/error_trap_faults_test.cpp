@@ -14,10 +14,10 @@ constexpr const char* kExit = " -- Click OK to exit ";
 
 // What the close had done when the failure came.
 enum class Reached {
-  kNothing,       // no file of the client changed
-  kBackups,       // period backups made, nothing else changed
-  kPrior,         // and "prior" filled; no ledger record changed yet
-  kLedgerWrites,  // ledger or payroll records may have changed
+  kNothing,  // no file of the client changed
+  kBackups,  // period backups made, nothing else changed
+  kPrior,    // and "prior" filled; no ledger record changed yet
+  kRecords,  // ledger or payroll records may have changed
 };
 
 struct TrapCase {
@@ -60,131 +60,92 @@ TEST_P(TrapAtEveryStep, ShowsOneMessageAndLeavesTheStateBeforeTheFailure) {
 }
 
 using enum Reached;
+// clang-format off
 const TrapCase kCases[] = {
     // initialisation, before any screen
-    {{Op::kOpen, "DEMO\\CLIENT."},
-     code::kFileNotFound,
-     0,
-     "init:mclose",
-     "File DEMO\\CLIENT. error ",
-     kNothing},
+    {{Op::kOpen, "DEMO\\CLIENT."}, code::kFileNotFound,
+     0, "init:mclose", "File DEMO\\CLIENT. error ", kNothing},
     // data files after the confirmation
-    {{Op::kRead, "DEMO\\GLTRAN.CTL"},
-     code::kReadPastEnd,
-     1,
-     "Open_files",
-     "File: DEMO\\GLTRAN.CTL",
-     kNothing},
+    {{Op::kRead, "DEMO\\GLTRAN.CTL"}, code::kReadPastEnd,
+     1, "Open_files", "File: DEMO\\GLTRAN.CTL", kNothing},
     // period backups: the driver's own statements, under the date validation's label;
     // a lock met there is reported like any other failure
-    {{Op::kCopy, "DEMO\\GLCOA"}, code::kDiskFull, 3, "sub-validdate", "Error  61", kNothing},
-    {{Op::kCopy, "DEMO\\COA.NDX"},
-     code::kPermissionDenied,
-     3,
-     "sub-validdate",
-     "Error  70",
-     kNothing,
-     /*held=*/true},
+    {{Op::kCopy, "DEMO\\GLCOA"}, code::kDiskFull,
+     3, "sub-validdate", "Error  61", kNothing},
+    {{Op::kCopy, "DEMO\\COA.NDX"}, code::kPermissionDenied,
+     3, "sub-validdate", "Error  70", kNothing, /*held=*/true},
     // the data files again, after the backups
-    {{Op::kOpen, "DEMO\\COA.NDX", 2},
-     code::kFileAlreadyOpen,
-     3,
-     "Open_files",
-     "File DEMO\\COA.NDX error ",
-     kBackups},
+    {{Op::kOpen, "DEMO\\COA.NDX", 2}, code::kFileAlreadyOpen,
+     3, "Open_files", "File DEMO\\COA.NDX error ", kBackups},
     // check control reset: under the label left by the data files
-    {{Op::kWrite, "DEMO\\CHECK.CTL"}, code::kDiskFull, 3, "Open_files", "Error  61", kBackups},
+    {{Op::kWrite, "DEMO\\CHECK.CTL"}, code::kDiskFull,
+     3, "Open_files", "Error  61", kBackups},
     // writing refused: opened read-only, so the write of the reset record fails
-    {{Op::kOpen, "DEMO\\CHECK.CTL"}, code::kPermissionDenied, 3, "Open_files",
-     "File DEMO\\CHECK.CTL error ", kBackups},
-    // the copy into "prior"
-    {{Op::kList, "DEMO\\*.*"}, code::kPathFileAccess, 3, "L841:mclose", "Error  75", kBackups},
-    {{Op::kCopy, "DEMO\\GLTRAN", 2}, code::kDiskFull, 3, "L858:mclose", "Error  61", kBackups},
+    {{Op::kOpen, "DEMO\\CHECK.CTL"}, code::kPermissionDenied,
+     3, "Open_files", "File DEMO\\CHECK.CTL error ", kBackups},
+    // the copy into "prior", naming the check control file, the last one named
+    {{Op::kList, "DEMO\\*.*"}, code::kPathFileAccess,
+     3, "L841:mclose", "Error  75", kBackups},
+    {{Op::kCopy, "DEMO\\GLTRAN", 2}, code::kDiskFull,
+     3, "L858:mclose", "Error  61", kBackups},
+    {{Op::kCopy, "DEMO\\GLCOA", 2}, code::kFileNotFound,
+     3, "L858:mclose", "File DEMO\\CHECK.CTL error ", kBackups},
     // journal list: the current file name is the last one named, the cash-flow index
-    {{Op::kRead, "DEMO\\GLTRAN"}, code::kReadPastEnd, 3, "ReadTran", "File: DEMO\\CIP.NDX", kPrior},
+    {{Op::kRead, "DEMO\\GLTRAN"}, code::kReadPastEnd,
+     3, "ReadTran", "File: DEMO\\CIP.NDX", kPrior},
     // roll-forward: index, account, adjustment, write
-    {{Op::kRead, "DEMO\\COA.NDX"}, code::kDiskFull, 3, "FINDCOA:mclose", "Error  61", kPrior},
-    {{Op::kRead, "DEMO\\GLCOA."}, code::kReadPastEnd, 3, "READCOA", "File: DEMO\\CIP.NDX", kPrior},
-    {{Op::kRead, "DEMO\\GLTRAN", 22}, code::kDiskFull, 3, "CHECKPADJ", "Error  61", kLedgerWrites},
-    {{Op::kWrite, "DEMO\\GLCOA.", 4}, code::kDiskFull, 3, "WRITECOA", "Error  61", kLedgerWrites},
+    {{Op::kRead, "DEMO\\COA.NDX"}, code::kDiskFull,
+     3, "FINDCOA:mclose", "Error  61", kPrior},
+    {{Op::kRead, "DEMO\\GLCOA."}, code::kReadPastEnd,
+     3, "READCOA", "File: DEMO\\CIP.NDX", kPrior},
+    {{Op::kRead, "DEMO\\GLTRAN", 22}, code::kDiskFull,
+     3, "CHECKPADJ", "Error  61", kRecords},
+    {{Op::kWrite, "DEMO\\GLCOA.", 4}, code::kDiskFull,
+     3, "WRITECOA", "Error  61", kRecords},
     // carry-forward and period completion; its opens name no file of their own
-    {{Op::kWrite, "DEMO\\GLTRAN"}, code::kDiskFull, 3, "CHECKPADJ", "Error  61", kLedgerWrites},
-    {{Op::kWrite, "DEMO\\GLTRAN.CTL"},
-     code::kDiskFull,
-     3,
-     "4010:mclose",
-     "Error  61",
-     kLedgerWrites},
-    {{Op::kOpen, "DEMO\\CLIENT.", 2},
-     code::kFileNotFound,
-     3,
-     "4010:mclose",
-     "File DEMO\\CIP.NDX error ",
-     kLedgerWrites},
-    // cash flow
-    {{Op::kRead, "DEMO\\TQCIP.", 2}, code::kDiskFull, 3, "9010:mclose", "Error  61", kLedgerWrites},
-    {{Op::kWrite, "DEMO\\TQCIP.", 2}, code::kDiskFull, 3, "WRITECIP", "Error  61", kLedgerWrites},
-    // employees and payees
-    {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 2},
-     code::kFileNotFound,
-     3,
-     "UPDATEEMPLOYEES",
-     "File DEMO\\EMPLOYEE.IDX error ",
-     kLedgerWrites},
-    // an access refused outright is no lock to wait for
-    {{Op::kOpen, "DEMO\\EMPLOYEE.FIL"},
-     code::kPermissionDenied,
-     3,
-     "UPDATEEMPLOYEES",
-     "Error  70",
-     kLedgerWrites},
-    {{Op::kRead, "DEMO\\EMPLOYEE.FIL", 2},
-     code::kDiskFull,
-     3,
-     "READEMPLOYEES",
-     "Error  61",
-     kLedgerWrites},
-    {{Op::kWrite, "DEMO\\EMPLOYEE.FIL", 2},
-     code::kDiskFull,
-     3,
-     "WRITEEMPLOYEES",
-     "Error  61",
-     kLedgerWrites},
-    {{Op::kOpen, "DEMO\\PAYEE.fil"},
-     code::kBadFileMode,
-     3,
-     "UPDATEPAYEE",
-     "File DEMO\\PAYEE.fil error ",
-     kLedgerWrites},
-    {{Op::kRead, "DEMO\\PAYEE.fil"}, code::kDiskFull, 3, "READPAYEE", "Error  61", kLedgerWrites},
-    {{Op::kWrite, "DEMO\\PAYEE.fil", 2},
-     code::kDiskFull,
-     3,
-     "WRITEPAYEE",
-     "Error  61",
-     kLedgerWrites},
-    // terminated-employee removal
-    {{Op::kOpen, "DEMO\\NEWEMP.FIL"},
-     code::kFileNotFound,
-     3,
-     "inTerminateEmployees",
-     "File DEMO\\NEWEMP.FIL error ",
-     kLedgerWrites},
+    {{Op::kWrite, "DEMO\\GLTRAN"}, code::kDiskFull,
+     3, "CHECKPADJ", "Error  61", kRecords},
+    {{Op::kWrite, "DEMO\\GLTRAN.CTL"}, code::kDiskFull,
+     3, "4010:mclose", "Error  61", kRecords},
+    {{Op::kOpen, "DEMO\\CLIENT.", 2}, code::kFileNotFound,
+     3, "4010:mclose", "File DEMO\\CIP.NDX error ", kRecords},
+    // cash flow; its index is read after the reopening, which stored its own label
+    {{Op::kRead, "DEMO\\CIP.NDX"}, code::kDiskFull,
+     3, "Open_files", "Error  61", kRecords},
+    {{Op::kRead, "DEMO\\TQCIP.", 2}, code::kDiskFull,
+     3, "9010:mclose", "Error  61", kRecords},
+    {{Op::kWrite, "DEMO\\TQCIP.", 2}, code::kDiskFull,
+     3, "WRITECIP", "Error  61", kRecords},
+    // employees; an access refused outright is no lock to wait for
+    {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 2}, code::kFileNotFound,
+     3, "UPDATEEMPLOYEES", "File DEMO\\EMPLOYEE.IDX error ", kRecords},
+    {{Op::kOpen, "DEMO\\EMPLOYEE.FIL"}, code::kPermissionDenied,
+     3, "UPDATEEMPLOYEES", "Error  70", kRecords},
+    {{Op::kRead, "DEMO\\EMPLOYEE.FIL", 2}, code::kDiskFull,
+     3, "READEMPLOYEES", "Error  61", kRecords},
+    {{Op::kWrite, "DEMO\\EMPLOYEE.FIL", 2}, code::kDiskFull,
+     3, "WRITEEMPLOYEES", "Error  61", kRecords},
+    // payees
+    {{Op::kOpen, "DEMO\\PAYEE.fil"}, code::kBadFileMode,
+     3, "UPDATEPAYEE", "File DEMO\\PAYEE.fil error ", kRecords},
+    {{Op::kRead, "DEMO\\PAYEE.fil"}, code::kDiskFull,
+     3, "READPAYEE", "Error  61", kRecords},
+    {{Op::kWrite, "DEMO\\PAYEE.fil", 2}, code::kDiskFull,
+     3, "WRITEPAYEE", "Error  61", kRecords},
+    // terminated-employee removal; reading an employee again runs READEMPLOYEES
+    {{Op::kRead, "DEMO\\EMPLOYEE.FIL", 4}, code::kDiskFull,
+     3, "READEMPLOYEES", "Error  61", kRecords},
+    {{Op::kWrite, "DEMO\\NEWEMP.IDX"}, code::kDiskFull,
+     3, "inTerminateEmployees", "Error  61", kRecords},
+    {{Op::kOpen, "DEMO\\NEWEMP.FIL"}, code::kFileNotFound,
+     3, "inTerminateEmployees", "File DEMO\\NEWEMP.FIL error ", kRecords},
     // default-client file: the driver's own statement, under the label that ran last
-    {{Op::kOpen, "DEFAULT.I1"},
-     code::kPathFileAccess,
-     3,
-     "ENDOF Terminate Employees",
-     "Error  75",
-     kLedgerWrites},
-    {{Op::kOpen, "DEFAULT.I1"},
-     code::kPermissionDenied,
-     3,
-     "ENDOF Terminate Employees",
-     "Error  70",
-     kLedgerWrites,
-     /*held=*/true},
+    {{Op::kOpen, "DEFAULT.I1"}, code::kPathFileAccess,
+     3, "ENDOF Terminate Employees", "Error  75", kRecords},
+    {{Op::kOpen, "DEFAULT.I1"}, code::kPermissionDenied,
+     3, "ENDOF Terminate Employees", "Error  70", kRecords, /*held=*/true},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Demo, TrapAtEveryStep, ::testing::ValuesIn(kCases));
 
@@ -206,7 +167,7 @@ TEST_P(SecondCloseAfterATrap, GivesTheUndisturbedResult) {
 std::vector<TrapCase> before_any_record_changed() {
   std::vector<TrapCase> cases;
   for (const TrapCase& c : kCases) {
-    if (c.reached != kLedgerWrites) cases.push_back(c);
+    if (c.reached != kRecords) cases.push_back(c);
   }
   return cases;
 }

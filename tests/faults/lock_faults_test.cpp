@@ -71,11 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Samples, LockHeldByTheFaultLayer, ::testing::ValuesIn(k
 class LockHeldByASecondOpener : public ::testing::TestWithParam<const char*> {};
 
 // The file is met first by the initialisation (CLIENT), the data files (GLTRAN.CTL,
-// GLCOA), the copy into "prior" (EMPLOYEE.FIL, note01.txt) or the payroll counts
-// (PAYEE.IDX).
+// GLCOA), the copy into "prior" (EMPLOYEE.FIL and note01.txt as sources, a stale
+// prior/GLCOA from an earlier close as the target, which the clearing of "prior"
+// could not delete either) or the payroll counts (PAYEE.IDX).
 TEST_P(LockHeldByASecondOpener, IsWaitedOutAndTheCloseCompletesAsUndisturbed) {
   SampleClose close("DEMO");
-  HeldFile files(close.real, std::string("DEMO\\") + GetParam(), 3);
+  const std::string name = GetParam();
+  if (name == "prior/GLCOA") close.dir.write_text("DEMO/prior/GLCOA", "stale copy");
+  HeldFile files(close.real, "DEMO\\" + name, 3);
   close.run("DEMO", 4, &files);
   EXPECT_EQ(files.pauses(), 3);
   expect_undisturbed_close(close);
@@ -83,7 +86,7 @@ TEST_P(LockHeldByASecondOpener, IsWaitedOutAndTheCloseCompletesAsUndisturbed) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, LockHeldByASecondOpener,
                          ::testing::Values("CLIENT", "GLTRAN.CTL", "GLCOA", "EMPLOYEE.FIL",
-                                           "note01.txt", "PAYEE.IDX"));
+                                           "note01.txt", "prior/GLCOA", "PAYEE.IDX"));
 
 // The receivables step meets a locked invoice file with its own quiet handling: it
 // does not wait, shows nothing, and the close completes without the invoice file.

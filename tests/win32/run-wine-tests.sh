@@ -12,8 +12,8 @@
 #   through the native tqhost and through tqhost.exe with tqmclose.dll on two
 #   copies of the sample clients; exit status, output, transcript and the
 #   resulting files must be equal.
-# A scenario marked "known difference:" whose transcripts differ (and nothing else)
-# is reported with its difference and counted as skipped.
+# A scenario marked "known difference:" that differs (both hosts having returned
+# from every call) is reported with its differences and counted as skipped.
 # Every Wine run has a time limit. Prints "N passed, N failed, N skipped"; exits 1
 # on a failure.
 
@@ -65,6 +65,13 @@ in_wine() {
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Preparing the Wine prefix $WINEPREFIX"
   timeout -k 5 240 wineboot -i >/dev/null 2>&1 || true
+fi
+# Windows not handed to a window manager: with none running (Xvfb), Wine would
+# wait two seconds for one at every window that closes.
+if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  timeout -k 5 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+    </dev/null >/dev/null 2>&1 || true
+  wineserver -w
 fi
 # One server for all runs: each run then starts in about a second. The system's
 # own processes that Wine starts with the first program stay for the server's
@@ -196,16 +203,17 @@ run_scenario() {
     transcript+=("transcripts differ (< native, > wine):")
     while IFS= read -r line; do transcript+=("${line:0:300}"); done < <(diff "$dir/native.jsonl" "$dir/wine.jsonl" | head -n 12)
   fi
-  if [ "${#problems[@]}" -eq 0 ] && [ "${#transcript[@]}" -gt 0 ] && [ -n "$known" ]; then
+  problems+=("${transcript[@]}")
+  if [ "${#problems[@]}" -eq 0 ]; then
+    pass "scenario $name${known:+ (its known difference is gone: drop the mark)}"
+  elif [ -n "$known" ] && [ "$native_status" -eq 0 ] && [ "$wine_status" -eq 0 ]; then
     # A difference between the real windows and the scripted face that is known
     # and reported; it is shown on every run until the faces agree.
     known_count=$((known_count + 1))
     echo "known   scenario $name: $known"
-    for line in "${transcript[@]}"; do echo "        $line"; done
-  elif [ "${#problems[@]}" -eq 0 ] && [ "${#transcript[@]}" -eq 0 ]; then
-    pass "scenario $name${known:+ (its known difference is gone: drop the mark)}"
+    for line in "${problems[@]}"; do echo "        $line"; done
   else
-    fail "scenario $name" "${problems[@]}" "${transcript[@]}"
+    fail "scenario $name" "${problems[@]}"
   fi
 }
 

@@ -49,8 +49,8 @@ class Checks {
       got_held = failure.held();
     }
     expect(got == expected && got_held == held,
-           fmt::format("{}: code {}{} (expected {}{})", what, got, got_held ? " held" : "", expected,
-                       held ? " held" : ""));
+           fmt::format("{}: code {}{} (expected {}{})", what, got, got_held ? " held" : "",
+                       expected, held ? " held" : ""));
   }
   int finish() const {
     std::printf("win32_checks: %d passed, %d failed\n", passed_, failed_);
@@ -139,18 +139,32 @@ void check_error_codes(Checks& checks) {
   };
   for (const auto& c : cases) {
     const Failure failure = failure_for_system_error(c.error);
-    checks.expect(failure.code() == c.code && failure.held() == c.held,
-                  fmt::format("system error {} gives {}{}", c.error, c.code, c.held ? " held" : ""));
+    checks.expect(
+        failure.code() == c.code && failure.held() == c.held,
+        fmt::format("system error {} gives {}{}", c.error, c.code, c.held ? " held" : ""));
   }
 }
 
 void check_opening(Checks& checks, Win32FileSystem& files, const std::string& dir) {
-  checks.expect_code(53, [&] { files.open(dir + "\\missing", Access::kRead, Share::kShared, Creation::kOpenExisting); },
-                     "opening a missing file");
-  checks.expect_code(76, [&] { files.open(dir + "\\nodir\\file", Access::kRead, Share::kShared, Creation::kOpenExisting); },
-                     "opening in a missing directory");
-  checks.expect_code(76, [&] { files.open(dir + "\\nodir\\file", Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
-                     "creating in a missing directory");
+  checks.expect_code(
+      53,
+      [&] {
+        files.open(dir + "\\missing", Access::kRead, Share::kShared, Creation::kOpenExisting);
+      },
+      "opening a missing file");
+  checks.expect_code(
+      76,
+      [&] {
+        files.open(dir + "\\nodir\\file", Access::kRead, Share::kShared, Creation::kOpenExisting);
+      },
+      "opening in a missing directory");
+  checks.expect_code(
+      76,
+      [&] {
+        files.open(dir + "\\nodir\\file", Access::kReadWrite, Share::kExclusive,
+                   Creation::kOpenOrCreate);
+      },
+      "creating in a missing directory");
 
   // Created empty when missing; writing past the end extends; reading past it
   // gives zero bytes.
@@ -187,10 +201,13 @@ void check_opening(Checks& checks, Win32FileSystem& files, const std::string& di
   {
     auto reader = files.open(records, Access::kRead, Share::kShared, Creation::kOpenExisting);
     const std::uint8_t one[] = {'1'};
-    checks.expect_code(54, [&] { reader->write(0, one); }, "writing a file opened for reading");
-    auto writer = files.open(dir + "\\other", Access::kWrite, Share::kShared, Creation::kOpenOrCreate);
+    checks.expect_code(
+        54, [&] { reader->write(0, one); }, "writing a file opened for reading");
+    auto writer =
+        files.open(dir + "\\other", Access::kWrite, Share::kShared, Creation::kOpenOrCreate);
     std::uint8_t out[1];
-    checks.expect_code(54, [&] { writer->read(0, out); }, "reading a file opened for writing");
+    checks.expect_code(
+        54, [&] { writer->read(0, out); }, "reading a file opened for writing");
   }
 }
 
@@ -201,25 +218,35 @@ void check_sharing(Checks& checks, Win32FileSystem& files, const std::string& di
   write_file(files, other, "old");
   {
     auto holder = files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
-    checks.expect_code(70, [&] { files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
-                       "a second exclusive open in the process", true);
-    checks.expect_code(70, [&] { files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting); },
-                       "a shared open of a file held exclusively", true);
+    checks.expect_code(
+        70,
+        [&] { files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
+        "a second exclusive open in the process", true);
+    checks.expect_code(
+        70, [&] { files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting); },
+        "a shared open of a file held exclusively", true);
     checks.expect(run_child(fmt::format("open \"{}\"", held)) == 70,
                   "an exclusive open from another process gets 70");
-    checks.expect_code(70, [&] { files.copy(held, other); }, "copying a held file", true);
-    checks.expect_code(70, [&] { files.copy(other, held); }, "copying onto a held file", true);
-    checks.expect_code(70, [&] { files.rename(held, dir + "\\MOVED"); }, "renaming a held file", true);
-    checks.expect_code(70, [&] { files.remove(held); }, "deleting a held file", true);
+    checks.expect_code(
+        70, [&] { files.copy(held, other); }, "copying a held file", true);
+    checks.expect_code(
+        70, [&] { files.copy(other, held); }, "copying onto a held file", true);
+    checks.expect_code(
+        70, [&] { files.rename(held, dir + "\\MOVED"); }, "renaming a held file", true);
+    checks.expect_code(
+        70, [&] { files.remove(held); }, "deleting a held file", true);
   }
   checks.expect(run_child(fmt::format("open \"{}\"", held)) == 0,
                 "another process opens the file once it is released");
   {
     auto first = files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting);
-    checks.expect_code(0, [&] { files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting); },
-                       "two shared readers");
-    checks.expect_code(70, [&] { files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
-                       "an exclusive open while a reader holds the file", true);
+    checks.expect_code(
+        0, [&] { files.open(held, Access::kRead, Share::kShared, Creation::kOpenExisting); },
+        "two shared readers");
+    checks.expect_code(
+        70,
+        [&] { files.open(held, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate); },
+        "an exclusive open while a reader holds the file", true);
   }
 }
 
@@ -227,16 +254,24 @@ void check_names(Checks& checks, Win32FileSystem& files, const std::string& dir)
   const std::string copy = dir + "\\COPY";
   files.copy(dir + "\\GLTRAN", copy);
   checks.expect(read_file(files, copy) == "journal", "copy replaces an existing target");
-  checks.expect_code(75, [&] { files.rename(dir + "\\GLTRAN", copy); }, "renaming onto an existing name");
-  checks.expect_code(0, [&] { files.rename(dir + "\\GLTRAN", dir + "\\GLTRAN01"); }, "renaming");
+  checks.expect_code(
+      75, [&] { files.rename(dir + "\\GLTRAN", copy); }, "renaming onto an existing name");
+  checks.expect_code(
+      0, [&] { files.rename(dir + "\\GLTRAN", dir + "\\GLTRAN01"); }, "renaming");
   checks.expect(files.attributes(dir + "\\GLTRAN01").has_value() &&
                     !files.attributes(dir + "\\GLTRAN").has_value(),
                 "a renamed file has its new name only");
-  checks.expect_code(0, [&] { files.remove(copy); }, "deleting a file");
-  checks.expect_code(53, [&] { files.remove(copy); }, "deleting a missing file");
-  checks.expect_code(0, [&] { files.make_directory(dir + "\\prior"); }, "making a directory");
-  checks.expect_code(75, [&] { files.make_directory(dir + "\\prior"); }, "making an existing directory");
-  checks.expect_code(76, [&] { files.make_directory(dir + "\\no\\prior"); }, "making a directory in a missing one");
+  checks.expect_code(
+      0, [&] { files.remove(copy); }, "deleting a file");
+  checks.expect_code(
+      53, [&] { files.remove(copy); }, "deleting a missing file");
+  checks.expect_code(
+      0, [&] { files.make_directory(dir + "\\prior"); }, "making a directory");
+  checks.expect_code(
+      75, [&] { files.make_directory(dir + "\\prior"); }, "making an existing directory");
+  checks.expect_code(
+      76, [&] { files.make_directory(dir + "\\no\\prior"); },
+      "making a directory in a missing one");
 }
 
 void check_listing(Checks& checks, Win32FileSystem& files, const std::string& dir) {
@@ -260,17 +295,22 @@ void check_listing(Checks& checks, Win32FileSystem& files, const std::string& di
   checks.expect(names == "glcoa hidden.txt NOTE01.TXT note02.txt Sub system.txt ",
                 "*.* lists every entry but . and .., in case-blind order: " + names);
   for (const DirEntry& entry : all) {
-    if (entry.name == "hidden.txt") checks.expect(entry.hidden && !entry.system && entry.size == 2, "hidden attribute");
-    if (entry.name == "system.txt") checks.expect(entry.system && !entry.hidden && entry.size == 3, "system attribute");
+    if (entry.name == "hidden.txt")
+      checks.expect(entry.hidden && !entry.system && entry.size == 2, "hidden attribute");
+    if (entry.name == "system.txt")
+      checks.expect(entry.system && !entry.hidden && entry.size == 3, "system attribute");
     if (entry.name == "Sub") checks.expect(entry.directory, "a directory is marked");
-    if (entry.name == "glcoa") checks.expect(!entry.directory && !entry.hidden && entry.size == 1, "a plain file");
+    if (entry.name == "glcoa")
+      checks.expect(!entry.directory && !entry.hidden && entry.size == 1, "a plain file");
   }
-  checks.expect(files.list(listed + "\\NOTE*.*").size() == 2, "a pattern matches without regard to case");
+  checks.expect(files.list(listed + "\\NOTE*.*").size() == 2,
+                "a pattern matches without regard to case");
   checks.expect(files.list(listed + "\\gl*.*").size() == 1, "*.* matches a name without extension");
   checks.expect(files.list(dir + "\\missing\\*.*").empty(), "a missing directory lists nothing");
 
   auto attributes = files.attributes(listed + "\\hidden.txt");
-  checks.expect(attributes && attributes->hidden && attributes->size == 2, "attributes of a hidden file");
+  checks.expect(attributes && attributes->hidden && attributes->size == 2,
+                "attributes of a hidden file");
   auto directory = files.attributes(listed + "\\Sub");
   checks.expect(directory && directory->directory, "attributes of a directory");
   checks.expect(!files.attributes(listed + "\\none"), "attributes of a missing path");
@@ -290,16 +330,19 @@ void check_probe_state(Checks& checks) {
 int check_library() {
   Checks checks;
   HMODULE library = LoadLibraryA("tqmclose.dll");
-  checks.expect(library != nullptr, fmt::format("tqmclose.dll loads (system error {})", GetLastError()));
+  checks.expect(library != nullptr,
+                fmt::format("tqmclose.dll loads (system error {})", GetLastError()));
   if (library == nullptr) return checks.finish();
   for (const char* name : {"CLOSEMO", "GETCLI", "CALCIT"}) {
     checks.expect(GetProcAddress(library, name) != nullptr, fmt::format("{} is exported", name));
   }
   for (const char* name : {"CLOSEMO@4", "_CLOSEMO@4", "GETCLI@0", "CALCIT@4"}) {
-    checks.expect(GetProcAddress(library, name) == nullptr, fmt::format("{} is not exported", name));
+    checks.expect(GetProcAddress(library, name) == nullptr,
+                  fmt::format("{} is not exported", name));
   }
-  checks.expect(FindResourceA(library, "PROGRAM", reinterpret_cast<LPCSTR>(RT_GROUP_ICON)) != nullptr,
-                "the icon resource PROGRAM is there");
+  checks.expect(
+      FindResourceA(library, "PROGRAM", reinterpret_cast<LPCSTR>(RT_GROUP_ICON)) != nullptr,
+      "the icon resource PROGRAM is there");
   HANDLE icon = LoadImageA(library, "PROGRAM", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                            GetSystemMetrics(SM_CYSMICON), 0);
   checks.expect(icon != nullptr, "the small icon PROGRAM loads");
