@@ -93,6 +93,7 @@ std::optional<PathAttributes> FaultyFileSystem::attributes(const std::string& pa
 }
 void FaultyFileSystem::pause_before_retry() {
   if (++pauses > most_pauses) throw Failure(code::kPathFileAccess);  // fail, never hang
+  if (on_pause) on_pause();
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 

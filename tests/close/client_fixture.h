@@ -47,6 +47,7 @@ class FaultyFileSystem : public FileSystem {
   Hook hook;
   int pauses = 0;
   int most_pauses = 2000;  // 5 ms each: a lock is never waited for longer than 10 s
+  std::function<void()> on_pause;  // called at every pause, before it sleeps
 
   std::unique_ptr<File> open(const std::string& path, Access access, Share share,
                              Creation creation) override;

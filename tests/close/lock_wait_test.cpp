@@ -6,39 +6,48 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 #include "tests/close/client_fixture.h"
 
 namespace tq {
 namespace {
 
-// A child process that holds an exclusive lock on a file for a short while.
+// A child process that holds an exclusive lock on a file until it is told to let
+// go (or the test ends), so nothing depends on how fast the close runs.
 class LockHolder {
  public:
-  LockHolder(const std::string& path, std::chrono::milliseconds hold) {
+  explicit LockHolder(const std::string& path) {
     int ready[2];
-    if (::pipe(ready) != 0) throw std::runtime_error("pipe");
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) throw std::runtime_error("pipe");
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(ready[0]);
+      ::close(release[1]);
       const int fd = ::open(path.c_str(), O_RDWR);
       const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
       const char signal = locked ? '1' : '0';
       (void)!::write(ready[1], &signal, 1);
       ::close(ready[1]);
-      if (locked) std::this_thread::sleep_for(hold);
+      char ignored = 0;
+      if (locked) (void)!::read(release[0], &ignored, 1);  // a byte, or the end when the parent closes
       ::_exit(locked ? 0 : 1);
     }
     ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
     char signal = '0';
     locked_ = ::read(ready[0], &signal, 1) == 1 && signal == '1';
     ::close(ready[0]);
   }
   ~LockHolder() { finish(); }
   bool locked() const { return locked_; }
+  void release() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+  }
   int finish() {
+    release();
     if (pid_ <= 0) return status_;
     int status = 0;
     ::waitpid(pid_, &status, 0);
@@ -49,6 +58,7 @@ class LockHolder {
 
  private:
   pid_t pid_ = 0;
+  int release_ = -1;
   bool locked_ = false;
   int status_ = -1;
 };
@@ -67,8 +77,12 @@ TEST_P(HeldByAnotherProcess, IsWaitedForWithoutAMessage) {
   run.dir.write_text("ABC/misc.txt", "kept in prior");
   run.op.add({"OK", "OK", "OK", "OK"});
 
-  LockHolder holder(run.dir.at(std::string("ABC/") + GetParam()), std::chrono::milliseconds(300));
+  LockHolder holder(run.dir.at(std::string("ABC/") + GetParam()));
   ASSERT_TRUE(holder.locked());
+  // The other process lets go once the close has waited a few times.
+  run.files.on_pause = [&] {
+    if (run.files.pauses == 3) holder.release();
+  };
   run.run("ABC");
   EXPECT_EQ(holder.finish(), 0);
 
