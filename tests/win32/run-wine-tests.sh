@@ -11,7 +11,8 @@
 # - every scenario of tests/win32/scenarios: the same calls and operator script
 #   through the native tqhost and through tqhost.exe with tqmclose.dll on two
 #   copies of the sample clients; exit status, output, transcript and the
-#   resulting files must be equal.
+#   resulting files must be equal, and the exit status the one its "status:" line
+#   gives (0 when it has none).
 # A scenario marked "known difference:" that differs (both hosts having returned
 # from every call) is reported with its differences and counted as skipped.
 # Every Wine run has a time limit. Prints "N passed, N failed, N skipped"; exits 1
@@ -123,11 +124,13 @@ done
 
 # --- the file layer and the library on the real system ------------------------------
 # (Wine's output goes to files, never into a pipe the script reads to its end.)
-for what in "" library; do
-  if (cd "$win" && in_wine ./win32_checks.exe $what >"$work/checks.out" 2>&1 </dev/null); then
-    pass "win32_checks $what: $(tail -n 1 "$work/checks.out")"
+for what in files library; do
+  arguments=()
+  [ "$what" = library ] && arguments=(library)
+  if (cd "$win" && in_wine ./win32_checks.exe "${arguments[@]}" >"$work/checks.out" 2>&1 </dev/null); then
+    pass "win32_checks, $what: $(tail -n 1 "$work/checks.out")"
   else
-    fail "win32_checks $what" "$(cat "$work/checks.out")"
+    fail "win32_checks, $what" "$(cat "$work/checks.out")"
   fi
 done
 
@@ -139,7 +142,7 @@ fi
 
 # The script of a scenario: its lines without the header lines.
 script_of() {
-  grep -v -E '^(calls|hold|known difference):' "$1"
+  grep -v -E '^(calls|hold|status|known difference):' "$1"
 }
 
 header_of() {
@@ -153,8 +156,10 @@ run_scenario() {
   local dir="$work/$name"
   mkdir -p "$dir"
   script_of "$file" >"$dir/script"
-  local calls hold known
+  local calls hold known expected
   calls="$(header_of "$file" calls)"
+  expected="$(header_of "$file" status)"
+  expected="${expected:-0}"
   hold="$(header_of "$file" hold)"
   known="$(header_of "$file" "known difference")"
   eval "set -- $calls"
@@ -185,7 +190,8 @@ run_scenario() {
     wait "$holder" || problems+=("the holder of $hold failed: $(cat "$dir/hold.out")")
   fi
 
-  [ "$native_status" -eq 0 ] || problems+=("native tqhost exited $native_status: $(head -c 300 "$dir/native.err")")
+  [ "$native_status" -eq "$expected" ] ||
+    problems+=("native tqhost exited $native_status, not $expected: $(head -c 300 "$dir/native.err")")
   [ "$wine_status" -eq "$native_status" ] ||
     problems+=("tqhost.exe exited $wine_status, native $native_status: $(head -c 300 "$dir/wine.err")")
   cmp -s "$dir/native.out" "$dir/wine.out" ||
@@ -206,7 +212,7 @@ run_scenario() {
   problems+=("${transcript[@]}")
   if [ "${#problems[@]}" -eq 0 ]; then
     pass "scenario $name${known:+ (its known difference is gone: drop the mark)}"
-  elif [ -n "$known" ] && [ "$native_status" -eq 0 ] && [ "$wine_status" -eq 0 ]; then
+  elif [ -n "$known" ] && [ "$native_status" -eq "$expected" ] && [ "$wine_status" -eq "$expected" ]; then
     # A difference between the real windows and the scripted face that is known
     # and reported; it is shown on every run until the faces agree.
     known_count=$((known_count + 1))

@@ -6,8 +6,8 @@
 //   win32_checks.exe                 the file layer and the probe
 //   win32_checks.exe library         tqmclose.dll beside it: exports and resources
 //   win32_checks.exe open PATH       (child) opens PATH exclusively; exits with the code
-//   win32_checks.exe hold PATH TITLE holds PATH exclusively until a window titled
-//                                    TITLE has appeared and gone, then half a second
+//   win32_checks.exe hold PATH TITLE holds PATH exclusively until half a second
+//                                    after a window titled TITLE has appeared
 
 #include "platform/win32/windows_api.h"
 
@@ -366,15 +366,10 @@ int hold(const std::string& path, const std::string& title) {
   auto held = files.open(path, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
   std::printf("holding %s\n", path.c_str());
   std::fflush(stdout);
+  // The window may come and go between two looks: after five seconds the file is
+  // let go all the same.
   const DWORD start = GetTickCount();
-  while (FindWindowA(nullptr, title.c_str()) == nullptr) {
-    if (GetTickCount() - start > 60000) return 1;
-    Sleep(10);
-  }
-  while (FindWindowA(nullptr, title.c_str()) != nullptr) {
-    if (GetTickCount() - start > 60000) return 1;
-    Sleep(10);
-  }
+  while (FindWindowA(nullptr, title.c_str()) == nullptr && GetTickCount() - start < 5000) Sleep(1);
   Sleep(500);  // the close meets the held file now, and waits
   return 0;
 }
