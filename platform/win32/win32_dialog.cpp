@@ -16,6 +16,13 @@ namespace tq::win32 {
 
 namespace {
 
+// SystemFocus scopes open now (the library runs on one thread).
+int system_focus_scopes = 0;
+
+bool is_focus_notice(Notify notify) {
+  return notify == Notify::kSetFocus || notify == Notify::kKillFocus;
+}
+
 // The value EndDialog gives the dialog loop; how it ended is kept in the view.
 constexpr INT_PTR kEnded = 1;
 
@@ -77,6 +84,7 @@ class Win32Dialog : public DialogView {
   }
 
   void focus(int id) override {
+    const SystemFocus moved_by_the_library;
     if (HWND window = control(id))
       SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE);
   }
@@ -95,6 +103,7 @@ class Win32Dialog : public DialogView {
       SetWindowLongPtrA(window, DWLP_USER, lparam);
       auto* dialog = reinterpret_cast<Win32Dialog*>(lparam);
       dialog->window_ = window;
+      const SystemFocus opening;
       return dialog->initialise();
     }
     auto* dialog = reinterpret_cast<Win32Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
@@ -168,6 +177,7 @@ class Win32Dialog : public DialogView {
     }
     std::optional<Notify> notify = notification(spec->kind, code);
     if (!notify) return;
+    if (is_focus_notice(*notify) && SystemFocus::active()) return;
     dispatch(WM_COMMAND, static_cast<std::uint32_t>(wparam),
              [&] { handler_.on_command(*this, id, *notify); });
   }
@@ -249,6 +259,10 @@ class Win32Dialog : public DialogView {
 };
 
 }  // namespace
+
+SystemFocus::SystemFocus() { ++system_focus_scopes; }
+SystemFocus::~SystemFocus() { --system_focus_scopes; }
+bool SystemFocus::active() { return system_focus_scopes > 0; }
 
 DialogEnd run_dialog(std::intptr_t owner, const DialogLayout& layout, DialogHandler& handler,
                      probe::Writer& probe, const std::function<void(std::intptr_t)>& opened) {

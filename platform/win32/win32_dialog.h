@@ -15,6 +15,20 @@ class Writer;
 
 namespace tq::win32 {
 
+// Focus changes that the library itself causes (a dialog opening, the handler
+// moving the focus, a message or input box over a dialog) are not the operator's
+// doing: while a SystemFocus lives, the focus notifications they raise are not
+// handed to the handler. The scripted face raises none for them either, so both
+// faces hand the handler the same events.
+class SystemFocus {
+ public:
+  SystemFocus();
+  ~SystemFocus();
+  SystemFocus(const SystemFocus&) = delete;
+  SystemFocus& operator=(const SystemFocus&) = delete;
+  static bool active();
+};
+
 // owner: a window handle as a number (0: none). opened is told the dialog's
 // window handle once it exists, for the boxes it may show.
 DialogEnd run_dialog(std::intptr_t owner, const DialogLayout& layout, DialogHandler& handler,

@@ -70,6 +70,7 @@ Answer Win32Operator::message_box(const std::string& text, const std::string& ti
                                   Buttons buttons, Icon icon) {
   // Without an owner the box is modal to every window of the thread.
   const UINT modality = owner_ != 0 ? MB_APPLMODAL : MB_TASKMODAL;
+  const win32::SystemFocus over_the_dialog;
   const int pressed = MessageBoxA(reinterpret_cast<HWND>(owner_), text.c_str(), title.c_str(),
                                   button_flags(buttons) | icon_flags(icon) | modality);
   return answer_for(pressed, buttons);
@@ -77,6 +78,7 @@ Answer Win32Operator::message_box(const std::string& text, const std::string& ti
 
 std::string Win32Operator::input_box(const std::string& prompt, const std::string& title,
                                      const std::string& default_text) {
+  const win32::SystemFocus over_the_dialog;
   return win32::run_input_box(owner_, prompt, title, default_text);
 }
 
