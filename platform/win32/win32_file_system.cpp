@@ -123,6 +123,30 @@ class Win32File : public File {
   bool append_;
 };
 
+// The system drops trailing blanks and periods from the last component of a name
+// only; the library's names also carry them in directory components (a client code
+// padded with blanks: "A   \CLIENT."). They are dropped there too, so a name means
+// the same file here as on Linux.
+std::string system_name(const std::string& path) {
+  std::string name;
+  std::string component;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (component != "." && component != "..") {
+        while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
+          component.pop_back();
+        }
+      }
+      name += component;
+      name += c;
+      component.clear();
+    } else {
+      component += c;
+    }
+  }
+  return name + component;
+}
+
 DWORD creation_mode(Creation creation) {
   switch (creation) {
     case Creation::kOpenOrCreate:
@@ -145,28 +169,28 @@ std::unique_ptr<File> Win32FileSystem::open(const std::string& path, Access acce
   // Cutting the file needs write access, even for an opener that only reads.
   if (access != Access::kRead || creation == Creation::kCreateOrTruncate) rights |= GENERIC_WRITE;
   const DWORD sharing = share == Share::kExclusive ? 0 : FILE_SHARE_READ;
-  HANDLE handle = CreateFileA(path.c_str(), rights, sharing, nullptr, creation_mode(creation),
+  HANDLE handle = CreateFileA(system_name(path).c_str(), rights, sharing, nullptr, creation_mode(creation),
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) fail();
   return std::make_unique<Win32File>(handle, access, creation == Creation::kAppend);
 }
 
 void Win32FileSystem::copy(const std::string& source, const std::string& target) {
-  if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) fail();
+  if (!CopyFileA(system_name(source).c_str(), system_name(target).c_str(), FALSE)) fail();
 }
 
 void Win32FileSystem::rename(const std::string& from, const std::string& to) {
-  if (!MoveFileA(from.c_str(), to.c_str())) fail();  // an existing target: 183, so 75
+  if (!MoveFileA(system_name(from).c_str(), system_name(to).c_str())) fail();  // an existing target: 183, so 75
 }
 
 void Win32FileSystem::remove(const std::string& path) {
-  if (!DeleteFileA(path.c_str())) fail();
+  if (!DeleteFileA(system_name(path).c_str())) fail();
 }
 
 std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) {
   std::vector<DirEntry> entries;
   WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  HANDLE search = FindFirstFileA(system_name(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return entries;  // no match, or no such directory
   do {
     const std::string name = found.cFileName;
@@ -187,12 +211,12 @@ std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) {
 }
 
 void Win32FileSystem::make_directory(const std::string& path) {
-  if (!CreateDirectoryA(path.c_str(), nullptr)) fail();  // an existing name: 183, so 75
+  if (!CreateDirectoryA(system_name(path).c_str(), nullptr)) fail();  // an existing name: 183, so 75
 }
 
 std::optional<PathAttributes> Win32FileSystem::attributes(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExA(system_name(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   PathAttributes attributes;
   attributes.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   attributes.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;

@@ -185,6 +185,10 @@ void check_opening(Checks& checks, Win32FileSystem& files, const std::string& di
   }
   // The library's names: a trailing period names the file without extension.
   checks.expect(read_file(files, dir + "\\glcoa.").size() == 4, "\"glcoa.\" names GLCOA");
+  // A directory component padded with blanks (a padded client code) names the
+  // directory without them, as on Linux.
+  checks.expect(read_file(files, dir + "   \\glcoa.").size() == 4,
+                "a blank-padded directory component names the directory");
 
   write_file(files, records, "0123456789");
   { files.open(records, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate); }
