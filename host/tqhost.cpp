@@ -3,11 +3,9 @@
 // demonstration.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -15,42 +13,20 @@
 #include "host/call_runner.h"
 #include "host/command_line.h"
 #include "host/exit_status.h"
+#include "host/host_main.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/script/console_operator.h"
-#include "platform/script/script_words.h"
 #include "platform/script/scripted_operator.h"
 
 namespace tq::host {
 namespace {
 
-class HostFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string read_script(const std::string& path) {
-  if (path == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HostFailure(fmt::format("cannot read the script {}", path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 int run(const Options& options) {
   // The script and the transcript are named relative to where the host started.
   std::optional<std::string> script;
   if (options.script) script = read_script(*options.script);
-  std::ofstream transcript_file;
-  if (options.transcript) {
-    transcript_file.open(*options.transcript, std::ios::binary | std::ios::trunc);
-    if (!transcript_file) {
-      throw HostFailure(fmt::format("cannot write the transcript {}", *options.transcript));
-    }
-  }
-  Transcript transcript(options.transcript ? &transcript_file : nullptr);
+  TranscriptFile transcript_file(options);
+  Transcript& transcript = transcript_file.transcript();
 
   if (!options.directory.empty()) {
     std::error_code error;
@@ -79,15 +55,7 @@ int run(const Options& options) {
   };
   run_calls(options.calls, entries, transcript, std::cout);
 
-  if (scripted) {
-    if (auto unused = scripted->next_unused()) {
-      // Every call returned, so the run stands; the lines left over still say the
-      // scenario went otherwise than its script expected.
-      std::cerr << fmt::format(
-          "tqhost: warning: script line {} {} and any after it were not used\n", unused->number,
-          script::quoted(unused->text));
-    }
-  }
+  if (scripted) warn_unused(scripted->next_unused());
   return kExitOk;
 }
 
@@ -95,19 +63,5 @@ int run(const Options& options) {
 }  // namespace tq::host
 
 int main(int argc, char** argv) {
-  using namespace tq::host;
-  try {
-    std::optional<Options> options = parse_command_line(argc, argv, std::cout);
-    if (!options) return kExitOk;
-    return run(*options);
-  } catch (const UsageError& error) {
-    std::cerr << "tqhost: " << error.what() << '\n' << usage_line() << '\n';
-    return kExitUsage;
-  } catch (const tq::ScriptMismatch& error) {
-    std::cerr << "tqhost: " << error.what() << '\n';
-    return kExitScriptMismatch;
-  } catch (const std::exception& error) {
-    std::cerr << "tqhost: " << error.what() << '\n';
-    return kExitFailure;
-  }
+  return tq::host::host_main(argc, argv, tq::host::run);
 }

@@ -21,6 +21,7 @@
 #include "host/call_runner.h"
 #include "host/command_line.h"
 #include "host/exit_status.h"
+#include "host/host_main.h"
 #include "host/win32/library_entries.h"
 #include "host/win32/script_lines.h"
 #include "host/win32/window_player.h"
@@ -30,34 +31,12 @@
 namespace tq::host {
 namespace {
 
-class HostFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string read_script(const std::string& path) {
-  if (path == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HostFailure(fmt::format("cannot read the script {}", path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 int run(const Options& options) {
   // The script and the transcript are named relative to where the host started.
   std::optional<std::string> script;
   if (options.script) script = read_script(*options.script);
-  std::ofstream transcript_file;
-  if (options.transcript) {
-    transcript_file.open(*options.transcript, std::ios::binary | std::ios::trunc);
-    if (!transcript_file) {
-      throw HostFailure(fmt::format("cannot write the transcript {}", *options.transcript));
-    }
-  }
-  Transcript transcript(options.transcript ? &transcript_file : nullptr);
+  TranscriptFile transcript_file(options);
+  Transcript& transcript = transcript_file.transcript();
 
   if (!options.directory.empty() && !SetCurrentDirectoryA(options.directory.c_str())) {
     throw HostFailure(fmt::format("cannot change to the directory {}: system error {}",
@@ -97,13 +76,7 @@ int run(const Options& options) {
   run_calls(options.calls, entries, transcript, std::cout);
   player.reset();
 
-  if (lines) {
-    if (auto unused = lines->next_unused()) {
-      std::cerr << fmt::format(
-          "tqhost: warning: script line {} {} and any after it were not used\n", unused->number,
-          script::quoted(unused->text));
-    }
-  }
+  if (lines) warn_unused(lines->next_unused());
   return kExitOk;
 }
 
@@ -111,18 +84,7 @@ int run(const Options& options) {
 }  // namespace tq::host
 
 int main(int argc, char** argv) {
-  using namespace tq::host;
   // The returned texts go out as their bytes and one LF, no CR added.
   _setmode(_fileno(stdout), _O_BINARY);
-  try {
-    std::optional<Options> options = parse_command_line(argc, argv, std::cout);
-    if (!options) return kExitOk;
-    return run(*options);
-  } catch (const UsageError& error) {
-    std::cerr << "tqhost: " << error.what() << '\n' << usage_line() << '\n';
-    return kExitUsage;
-  } catch (const std::exception& error) {
-    std::cerr << "tqhost: " << error.what() << '\n';
-    return kExitFailure;
-  }
+  return tq::host::host_main(argc, argv, tq::host::run);
 }
