@@ -29,12 +29,13 @@ demo() {
   "$TQ_BUILD/tqdata" build samples/DEMO.client --into "$office"
   cp -r "$office" "$before"
 
-  if [ -t 0 ] && [ -t 1 ]; then
+  if [ -t 0 ]; then
     echo "Closing the period of DEMO. Answer each request with the words shown."
     "$TQ_BUILD/tqhost" -C "$office" close DEMO
   else
+    # No terminal to answer at: the same screens, answered from samples/DEMO.script.
     echo "Closing the period of DEMO with the answers of samples/DEMO.script."
-    "$TQ_BUILD/tqhost" -C "$office" --script samples/DEMO.script close DEMO
+    "$TQ_BUILD/tqhost" -C "$office" close DEMO <samples/DEMO.script
   fi
 
   echo

@@ -2,6 +2,8 @@
 // operator played from a script or at the terminal, for tests, benchmarks and the
 // demonstration.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -45,7 +47,9 @@ int run(const Options& options) {
     scripted = std::make_unique<ScriptedOperator>(*script, transcript);
     ui = scripted.get();
   } else {
-    console = std::make_unique<ConsoleOperator>(std::cin, std::cout, transcript);
+    // Answers piped in are shown after each prompt, as typed at a terminal.
+    const bool piped = ::isatty(STDIN_FILENO) == 0;
+    console = std::make_unique<ConsoleOperator>(std::cin, std::cout, transcript, piped);
     ui = console.get();
   }
   Platform platform{files, *ui};

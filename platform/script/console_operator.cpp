@@ -5,20 +5,23 @@
 
 namespace tq {
 
-ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out, Transcript& transcript)
-    : LineOperator(transcript), in_(in), out_(out) {}
+ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out, Transcript& transcript,
+                                 bool echo)
+    : LineOperator(transcript), in_(in), out_(out), echo_(echo) {}
 
 std::optional<LineOperator::Line> ConsoleOperator::next_line() {
   std::string text;
   for (;;) {
-    out_ << "> " << std::flush;
+    if (!echo_) out_ << "> " << std::flush;
     if (!std::getline(in_, text)) {
       out_ << '\n';
       return std::nullopt;
     }
     ++lines_read_;
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (!script::skipped(text)) return Line{lines_read_, text};
+    if (script::skipped(text)) continue;
+    if (echo_) out_ << "> " << text << '\n' << std::flush;
+    return Line{lines_read_, text};
   }
 }
 

@@ -16,7 +16,10 @@ namespace tq {
 
 class ConsoleOperator : public LineOperator {
  public:
-  ConsoleOperator(std::istream& in, std::ostream& out, Transcript& transcript);
+  // echo: the input is no terminal (answers piped in), so each answer read is
+  // written after the prompt, and the output reads like a session at a terminal.
+  ConsoleOperator(std::istream& in, std::ostream& out, Transcript& transcript,
+                  bool echo = false);
 
  protected:
   std::optional<Line> next_line() override;
@@ -34,6 +37,7 @@ class ConsoleOperator : public LineOperator {
   std::istream& in_;
   std::ostream& out_;
   int lines_read_ = 0;
+  bool echo_ = false;
 };
 
 }  // namespace tq

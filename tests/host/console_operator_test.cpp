@@ -17,8 +17,8 @@ using test::fake_layout;
 using test::FakeDialog;
 
 struct AtConsole {
-  explicit AtConsole(const std::string& typed)
-      : in(typed), transcript(&log), ui(in, out, transcript) {}
+  explicit AtConsole(const std::string& typed, bool echo = false)
+      : in(typed), transcript(&log), ui(in, out, transcript, echo) {}
 
   std::istringstream in;
   std::ostringstream out;
@@ -49,6 +49,16 @@ TEST(ConsoleOperator, LineThatDoesNotFitIsAskedAgain) {
       console.log.str(),
       R"({"op":"message","title":"Confirm","text":"Cancel the close?","buttons":"OKCancel","icon":"information","answer":"OK"})"
       "\n");
+}
+
+// Answers piped in (no terminal) are shown after the prompt; comments are not.
+TEST(ConsoleOperator, PipedAnswersAreShownAfterThePrompt) {
+  AtConsole console("# the confirmation\nOK\n", /*echo=*/true);
+  EXPECT_EQ(console.ui.message_box("Go on?", "Confirm", Buttons::kOkCancel, Icon::kNone),
+            Answer::kOk);
+  const std::string shown = console.out.str();
+  EXPECT_TRUE(contains(shown, "Answer OK or Cancel.\n> OK\n")) << shown;
+  EXPECT_FALSE(contains(shown, "the confirmation")) << shown;
 }
 
 TEST(ConsoleOperator, EndOfInputFailsAsTheScriptDoes) {
