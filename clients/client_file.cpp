@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/failure.h"
+#include "records/fields.h"
 
 namespace tq {
 
@@ -28,7 +29,8 @@ std::string blank_client_name() {
 }
 
 std::optional<ClientFileProbe> probe_client_file(FileSystem& files, const std::string& code) {
-  if (code.empty()) return std::nullopt;
+  // Blanks alone are dropped from a name, so they name no directory either.
+  if (trim(code).empty()) return std::nullopt;
   try {
     auto file = open_client_file(files, client_file_name(code));
     std::array<std::uint8_t, kClientRecordLength> record{};

@@ -31,8 +31,8 @@ std::string blank_client_name();
 // Opens the client file exclusively for reading and writing (read only when that
 // is refused), creating it empty when it is missing, takes its length and the
 // client name and closes it again. Nothing when the file cannot be opened or read;
-// every failure is passed over. An empty code names no client directory: nothing
-// is opened or created for it.
+// every failure is passed over. An empty code, or one of blanks only, names no
+// client directory: nothing is opened or created for it.
 std::optional<ClientFileProbe> probe_client_file(FileSystem& files, const std::string& code);
 
 }  // namespace tq

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "clients/client_file.h"
+#include "records/fields.h"
 #include "tests/clients/clients_fixture.h"
 
 namespace tq {
@@ -26,7 +27,9 @@ class ClientListTest : public ::testing::Test {
   }
   bool probed_empty_code() const {
     for (const auto& path : recording.opened) {
-      if (path == client_file_name("")) return true;
+      if (path.ends_with(client_file_name("")) &&
+          trim(path.substr(0, path.size() - client_file_name("").size())).empty())
+        return true;
     }
     return false;
   }
@@ -159,6 +162,9 @@ TEST_F(ClientListTest, TypedClientIsAddedOnlyWhenItsClientFileHoldsSomething) {
   EXPECT_FALSE(list.add_typed_client("BARE"));
   EXPECT_TRUE(dir.exists("BARE/client"));  // the probe's empty file stays behind
   EXPECT_FALSE(list.add_typed_client(""));
+  // Blanks alone name no directory either: the file layer drops them, leaving "\client.".
+  EXPECT_FALSE(list.add_typed_client("  "));
+  EXPECT_FALSE(dir.exists("client"));
   EXPECT_FALSE(probed_empty_code());
   EXPECT_EQ(list.count(), 1u);
 
