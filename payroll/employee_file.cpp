@@ -65,11 +65,15 @@ void write_employee(CloseContext& ctx) {
   pay.employee_current.fill(0);
   if (clear_quarter) pay.employee_quarter.fill(0);
   if (clear_year) pay.employee_year.fill(0);
-  store_group(pay.record, employee::kCurrent, pay.employee_current);
-  store_group(pay.record, employee::kQuarter, pay.employee_quarter);
-  store_group(pay.record, employee::kYear, pay.employee_year);
+  // An amount too large to store fails under the error policy: the trap reports
+  // it, and while the trap is off (a demo close) the record is left unwritten.
+  const bool stored = ctx.attempt([&] {
+    store_group(pay.record, employee::kCurrent, pay.employee_current);
+    store_group(pay.record, employee::kQuarter, pay.employee_quarter);
+    store_group(pay.record, employee::kYear, pay.employee_year);
+  });
 
-  if (ctx.demo()) return;
+  if (!stored || ctx.demo()) return;
   ctx.write(employee_files::kRecordSlot, pay.record_number, pay.record);
 }
 

@@ -19,10 +19,14 @@ void write_payee(CloseContext& ctx) {
   PayrollState& pay = ctx.payroll;
   pay.payee_current.fill(0);
   if (ctx.dates.clear_ytd) pay.payee_year.fill(0);
-  store_group(pay.record, payee::kCurrent, pay.payee_current);
-  store_group(pay.record, payee::kYear, pay.payee_year);
+  // An amount too large to store fails under the error policy: the trap reports
+  // it, and while the trap is off (a demo close) the record is left unwritten.
+  const bool stored = ctx.attempt([&] {
+    store_group(pay.record, payee::kCurrent, pay.payee_current);
+    store_group(pay.record, payee::kYear, pay.payee_year);
+  });
 
-  if (ctx.demo()) return;
+  if (!stored || ctx.demo()) return;
   ctx.write(payee_files::kRecordSlot, pay.record_number, pay.record);
 }
 

@@ -41,7 +41,10 @@ void write_cash_flow_line(CloseContext& ctx, const CashFlowLine& line) {
   // Entries 1 to N + 1, then zero amounts up to the field's 14.
   std::vector<double> entries(14, 0.0);
   std::copy_n(work.history.begin() + 1, n + 1, entries.begin());
-  const auto history = encode_run(entries);
+  // An amount too large to store fails under the error policy: the trap reports
+  // it, and while the trap is off (a demo close) the line is left unwritten.
+  std::vector<std::uint8_t> history;
+  if (!ctx.attempt([&] { history = encode_run(entries); })) return;
 
   Bytes& record = work.record;
   record.assign(cash_flow::kLength, 0);  // the current amounts leave the close as zero

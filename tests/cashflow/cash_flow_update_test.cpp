@@ -153,6 +153,34 @@ TEST(CashFlowUpdate, DemoModeChangesNothingButLogs) {
   EXPECT_EQ(f.ctx.close_log, "UPDATED CIP FILE\r\n");
 }
 
+// A rolled amount too large to store fails like any statement: the armed trap
+// reports it; in a demo close the trap is off and the update goes on.
+TEST(CashFlowUpdate, AnAmountTooLargeToStoreStopsTheUpdateOnlyWhileTheTrapIsArmed) {
+  for (const bool demo : {false, true}) {
+    SCOPED_TRACE(demo ? "demo mode, trap off" : "trap armed");
+    CashFlowFiles f(12, 1, 4, 1);
+    History history = sample_history(12);
+    history[1] = 2147483647.0;  // plus current amount 1 no longer fits
+    const Bytes line = cash_flow_line("1", "CASH", "R", kCurrent, history);
+    f.write_lines({{1, line}});
+    if (demo) {
+      f.lib.demo_mode = true;
+      f.ctx.disarm_trap();
+    }
+    try {
+      update_cip(f.ctx);
+      EXPECT_TRUE(demo) << "no failure";
+      EXPECT_EQ(f.ctx.close_log, "UPDATED CIP FILE\r\n");
+    } catch (const Failure& failure) {
+      EXPECT_FALSE(demo) << "failure " << failure.code();
+      EXPECT_EQ(failure.code(), code::kOverflow);
+      EXPECT_EQ(f.lib.trace_label, "WRITECIP");
+    }
+    f.ctx.close_all();
+    EXPECT_EQ(f.read("TQCIP"), line);
+  }
+}
+
 TEST(CashFlowUpdate, EmptyIndexOnlyLogsAndLeavesAllFilesClosed) {
   CashFlowFiles f(12, 1, 4, 1);
   update_cip(f.ctx);

@@ -132,6 +132,35 @@ TEST(EmployeeUpdate, NegativeRecordNumberGoesToTheTrap) {
   EXPECT_EQ(f.read("EMPLOYEE.FIL"), employee_record(1));
 }
 
+// A kept amount too large to be stored again (whole units 2147483647 and a
+// hundredths byte of 100) fails like any statement: the armed trap reports it, and
+// in a demo close, where the trap is off, it is passed over and the update goes on.
+TEST(EmployeeUpdate, AnAmountTooLargeToStoreStopsTheUpdateOnlyWhileTheTrapIsArmed) {
+  for (const bool demo : {false, true}) {
+    SCOPED_TRACE(demo ? "demo mode, trap off" : "trap armed");
+    EmployeeFiles f;
+    auto record = employee_record(1);
+    const std::uint8_t too_large[] = {0xFF, 0xFF, 0xFF, 0x7F, 100};
+    std::copy(std::begin(too_large), std::end(too_large), record.begin() + employee::kYear);
+    f.write_employees({record});
+    if (demo) {
+      f.lib.demo_mode = true;
+      f.ctx.disarm_trap();
+    }
+    try {
+      update_employees(f.ctx);
+      EXPECT_TRUE(demo) << "no failure";
+      EXPECT_EQ(f.ctx.close_log, "UPDATED EMPLOYEE FILE\r\n");
+    } catch (const Failure& failure) {
+      EXPECT_FALSE(demo) << "failure " << failure.code();
+      EXPECT_EQ(failure.code(), code::kOverflow);
+      EXPECT_EQ(f.lib.trace_label, "WRITEEMPLOYEES");
+    }
+    f.ctx.close_all();
+    EXPECT_EQ(f.read("EMPLOYEE.FIL"), record);
+  }
+}
+
 TEST(EmployeeUpdate, DemoModeChangesNothingButLogs) {
   EmployeeFiles f;
   f.write_employees({employee_record(1), employee_record(2, "010199")});

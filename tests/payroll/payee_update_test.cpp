@@ -86,6 +86,36 @@ TEST(PayeeUpdate, NegativeRecordNumberIsPassedOver) {
   EXPECT_EQ(f.read("PAYEE.fil"), payee_record(1));
 }
 
+// A kept year-to-date amount too large to be stored again fails like any
+// statement: the armed trap reports it; in a demo close the trap is off and the
+// update goes on.
+TEST(PayeeUpdate, AnAmountTooLargeToStoreStopsTheUpdateOnlyWhileTheTrapIsArmed) {
+  for (const bool demo : {false, true}) {
+    SCOPED_TRACE(demo ? "demo mode, trap off" : "trap armed");
+    CloseFixture f;
+    auto record = payee_record(1);
+    const std::uint8_t too_large[] = {0xFF, 0xFF, 0xFF, 0x7F, 100};
+    std::copy(std::begin(too_large), std::end(too_large), record.begin() + payee::kYear);
+    f.write("PAYEE.idx", join({index_entry("P1", 1)}));
+    f.write("PAYEE.fil", record);
+    if (demo) {
+      f.lib.demo_mode = true;
+      f.ctx.disarm_trap();
+    }
+    try {
+      update_payees(f.ctx);
+      EXPECT_TRUE(demo) << "no failure";
+      EXPECT_EQ(f.ctx.close_log, "UPDATED PAYEE FILE\r\n");
+    } catch (const Failure& failure) {
+      EXPECT_FALSE(demo) << "failure " << failure.code();
+      EXPECT_EQ(failure.code(), code::kOverflow);
+      EXPECT_EQ(f.lib.trace_label, "WRITEPAYEE");
+    }
+    f.ctx.close_all();
+    EXPECT_EQ(f.read("PAYEE.fil"), record);
+  }
+}
+
 TEST(PayeeUpdate, DemoModeChangesNothingButLogs) {
   CloseFixture f;
   f.write("PAYEE.idx", join({index_entry("P1", 1)}));
