@@ -1,6 +1,6 @@
 #include "close/new_date.h"
 
-#include <cstdlib>
+#include <cmath>
 
 #include "close/close_context.h"
 #include "close/date_text.h"
@@ -115,9 +115,11 @@ ThirteenPeriodDefault thirteen_period_default_date(std::string_view processing_d
   result.clear_ytd = clear_ytd;
 
   // Within three days of the fiscal year-end (same year), the year-end date itself.
-  const int mmdd = static_cast<int>(numeric_value(text_part(result.date, 0, 4)));
-  const int year_end_mmdd = static_cast<int>(numeric_value(text_part(fiscal_year_end_date, 0, 4)));
-  if (std::abs(mmdd - year_end_mmdd) < 3 &&
+  // Compared as whole numbers kept in doubles: a damaged year-end date may spell a
+  // number far beyond an int ("9E99").
+  const double mmdd = std::trunc(numeric_value(text_part(result.date, 0, 4)));
+  const double year_end_mmdd = std::trunc(numeric_value(text_part(fiscal_year_end_date, 0, 4)));
+  if (std::fabs(mmdd - year_end_mmdd) < 3 &&
       text_part(result.date, 4, 2) == text_part(fiscal_year_end_date, 4, 2)) {
     result.date = std::string(fiscal_year_end_date);
   }
@@ -200,8 +202,12 @@ void clearing_questions_and_new_date(CloseContext& ctx) {
 
     dates.months_advanced = months_between(processing_date, candidate);
     if (dates.months_advanced < 1 && periods == 13) {
+      // 26 to 30 days on is the next period only within the same month; the same
+      // days in an earlier month go backwards.
       const int days_on = date_day(candidate) - date_day(processing_date);
-      if (days_on > 25 && days_on < 31) dates.thirteen_advance = true;
+      if (dates.months_advanced == 0 && days_on > 25 && days_on < 31) {
+        dates.thirteen_advance = true;
+      }
       if (dates.thirteen_advance) dates.months_advanced = 1;
     }
     if (dates.months_advanced < 1) {

@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ThirteenCase{"123023", 13, 2, "123123", "012924", 1, true, true},
                       ThirteenCase{"120223", 12, 1, "123123", "123123", 12, false, false},
                       ThirteenCase{"020124", 2, 2, "123124", "022924", 2, false, false},
-                      ThirteenCase{"020523", 2, 1, "123123", "030523", 3, false, false}));
+                      ThirteenCase{"020523", 2, 1, "123123", "030523", 3, false, false},
+                      // a damaged year-end date spelling a huge number is simply no match
+                      ThirteenCase{"120223", 12, 1, "9E9923", "123023", 12, false, false}));
 
 TEST(MonthsAdvanced, CountsAcrossTheCentury) {
   EXPECT_EQ(months_between("113023", "123123"), 1);
@@ -168,6 +170,14 @@ TEST(DateDialogue, ThirteenPeriods) {
                                ": YOU CANNOT SKIP periods With 13 period Client", "input 032523"}));
   EXPECT_EQ(skip.ctx.dates.new_processing_date, "022523");
   EXPECT_FALSE(skip.ctx.dates.thirteen_advance);
+
+  // 26 to 30 days on counts as a period only within the same month: a date in the
+  // month before goes backwards.
+  Dialogue back("120223", 13, 12, 12, 23);
+  back.answer({"input 113023", "OK", "input 123123"});
+  EXPECT_EQ(back.seen(), Seen({"input 123123", "beep", ": Invalid DATE", "input 113023"}));
+  EXPECT_EQ(back.ctx.dates.new_processing_date, "123123");
+  EXPECT_EQ(back.ctx.dates.months_advanced, 1);
 }
 
 TEST(DateDialogue, CancelEndsTheCall) {
