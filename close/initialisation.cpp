@@ -151,7 +151,9 @@ void initialise(CloseContext& ctx) {
   ctx.trace("init:mclose");
   ctx.arm_trap();
   LibraryValues& lib = ctx.lib;
-  lib.demo_mode = lib.client_code.empty();
+  // A code of blanks only names no client directory (the names would fall on the
+  // host's own directory once the blanks are dropped): it counts as the empty code.
+  lib.demo_mode = trim(lib.client_code).empty();
   if (lib.demo_mode) lib.client_code = "DEMO";
   ctx.client.close_title = "CLOSE CURRENT PERIOD FOR: " + upper(lib.client_code);
 

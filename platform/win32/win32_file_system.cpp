@@ -132,12 +132,13 @@ std::string system_name(const std::string& path) {
   std::string component;
   for (char c : path) {
     if (c == '\\' || c == '/') {
+      std::string kept = component;
       if (component != "." && component != "..") {
-        while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
-          component.pop_back();
-        }
+        while (!kept.empty() && (kept.back() == ' ' || kept.back() == '.')) kept.pop_back();
       }
-      name += component;
+      // A component of blanks only stays as it is: dropping it all would move the
+      // name up a directory, or to the root of the drive.
+      name += kept.empty() ? component : kept;
       name += c;
       component.clear();
     } else {

@@ -148,6 +148,21 @@ TEST(CloseDriver, DemoModeIsDecidedByEachCall) {
   EXPECT_EQ(run.dir.read_text("DEFAULT.I1"), "\"ABC\"\r\n");
 }
 
+// A code of blanks only would name the host's own directory once the blanks are
+// dropped: it runs the demonstration close instead, and nothing lands beside the
+// default-client file.
+TEST(CloseEntry, BlankCodeCountsAsEmpty) {
+  test::CloseRun run;
+  test::ClientSetup demo;
+  demo.code = "DEMO";
+  test::write_client(run.dir, demo);
+  run.op.add({"OK", "OK", "OK", "OK"});
+  run.run("   ");
+  EXPECT_TRUE(run.lib.demo_mode);
+  EXPECT_EQ(run.op.of_kind("message").front().title, "CLOSE CURRENT PERIOD FOR: DEMO");
+  EXPECT_EQ(test::file_names(run.dir.path()), std::vector<std::string>{"DEFAULT.I1"});
+}
+
 TEST(CloseEntry, NullCodeCountsAsEmpty) {
   test::CloseRun run;
   test::ClientSetup demo;
