@@ -32,29 +32,8 @@ std::int16_t judge_complete_date(const std::string& date) {
   const int month = date_month(date);
   const int day = date_day(date);
   const int year = date_year(date);
-  switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      if (day > 30) result = kDateInvalid;
-      break;
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 10:
-    case 12:
-      if (day > 31) result = kDateInvalid;
-      break;
-    case 2:
-      if (day > 29) result = kDateInvalid;
-      if (year % 4 != 0 && day > 28) result = kDateInvalid;
-      break;
-    default:
-      result = kDateInvalid;
-  }
+  // Month 00 or 13 and above is no month; every year divisible by 4 (00 too) leaps.
+  if (month < 1 || month > 12 || day > month_length(month, year % 4 == 0)) result = kDateInvalid;
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "close/date_text.h"
 #include "records/chart_of_accounts.h"
 #include "records/journal.h"
 #include "records/numbers.h"
@@ -10,35 +11,15 @@ namespace tq {
 
 namespace {
 
-// The number a date's two characters at `at` spell.
-int date_part(std::string_view date, std::size_t at) {
-  if (date.size() <= at) return 0;
-  return static_cast<int>(numeric_value(date.substr(at, 2)));
-}
-
 int four_digit_year(int yy) {
   return yy < 80 ? 2000 + yy : 1900 + yy;
-}
-
-int month_length(int month, int leap) {
-  switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    case 2:
-      return leap == 2 ? 29 : 28;
-    default:
-      return 31;
-  }
 }
 
 }  // namespace
 
 int month_index(std::string_view mmddyy) {
-  const int month = date_part(mmddyy, 0);
-  const int year = date_part(mmddyy, 4);
+  const int month = two_char_number(mmddyy, 0);
+  const int year = two_char_number(mmddyy, 4);
   return 12 * year + month + (year < 80 ? 1200 : 0);
 }
 
@@ -46,9 +27,9 @@ std::vector<PeriodEnd> period_ends(std::string_view processing_date, int fiscal_
                                    int fiscal_day, int leap, int count) {
   std::vector<PeriodEnd> ends;
   ends.reserve(static_cast<std::size_t>(count));
-  int year = four_digit_year(date_part(processing_date, 4));
-  int month = date_part(processing_date, 0);
-  int day = date_part(processing_date, 2);
+  int year = four_digit_year(two_char_number(processing_date, 4));
+  int month = two_char_number(processing_date, 0);
+  int day = two_char_number(processing_date, 2);
   for (int k = 1; k <= count; ++k) {
     day -= 28;
     if (month == fiscal_month && day > 0) day -= leap;
@@ -57,7 +38,7 @@ std::vector<PeriodEnd> period_ends(std::string_view processing_date, int fiscal_
         month = 12;
         --year;
       }
-      day += month_length(month, leap);
+      day += month_length(month, leap == 2);
     }
     if (month == fiscal_month && std::abs(day - fiscal_day) <= 2) day = fiscal_day;
     ends.push_back({year, month, day});
@@ -71,11 +52,11 @@ int periods_back(const CloseContext& ctx, std::string_view date) {
   if (n == 12) return month_index(processing) - month_index(date);
 
   const std::string_view year_end = ctx.client.fiscal_year_end;
-  const PeriodEnd entry{four_digit_year(date_part(date, 4)), date_part(date, 0),
-                        date_part(date, 2)};
+  const PeriodEnd entry{four_digit_year(two_char_number(date, 4)), two_char_number(date, 0),
+                        two_char_number(date, 2)};
   int back = 0;
-  for (const PeriodEnd& end : period_ends(processing, date_part(year_end, 0),
-                                          date_part(year_end, 2), ctx.period.leap, 2 * n)) {
+  for (const PeriodEnd& end : period_ends(processing, two_char_number(year_end, 0),
+                                          two_char_number(year_end, 2), ctx.period.leap, 2 * n)) {
     if (!(end < entry)) ++back;
   }
   return back;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "records/fields.h"
 #include "records/packed_amount.h"
@@ -101,72 +102,63 @@ void write_journal(const ClientSource& c, const fs::path& dir) {
   FileWriter(dir / "GLTRAN.CTL").add(control_rec);
 }
 
-void write_accounts(const ClientSource& c, const fs::path& dir) {
-  FileWriter records(dir / "GLCOA");
-  FileWriter index(dir / "COA.NDX");
+// A record file and its index: one record per row, numbered from 1 in the order
+// given, and one index entry per record.
+template <typename Row, typename Encode>
+void write_indexed(const fs::path& dir, const char* records_name, const char* index_name,
+                   const std::vector<Row>& rows, const Encode& encode) {
+  FileWriter records(dir / records_name);
+  FileWriter index(dir / index_name);
   int number = 0;
-  for (const AccountRow& row : c.accounts) {
-    Record rec(account::kLength, 0);
-    put_text(rec, account::kNumber, 6, row.number);
-    put_text(rec, account::kDescription, 30, row.description);
-    put_text(rec, account::kTypeCodes, account::kTypeCodesWidth, row.type_codes);
-    put_run(rec, account::kCurrent, {row.debits, row.credits, row.adjustments}, 3);
-    put_run(rec, account::kHistory, row.history, 14);
-    put_run(rec, account::kPriorYear, row.prior_year, 13);
+  for (const Row& row : rows) {
+    const auto [key, rec] = encode(row);
     records.add(rec);
-    index.add(index_entry(row.number, ++number));
+    index.add(index_entry(key, ++number));
   }
 }
 
-void write_cash_flow(const ClientSource& c, const fs::path& dir) {
-  FileWriter records(dir / "TQCIP");
-  FileWriter index(dir / "CIP.NDX");
-  int number = 0;
-  for (const CashFlowRow& row : c.cash_flow) {
-    Record rec(cash_flow::kLength, 0);
-    put_text(rec, cash_flow::kNumber, 6, row.number);
-    put_text(rec, cash_flow::kDescription, 30, row.description);
-    put_text(rec, cash_flow::kTypeCodes, cash_flow::kTypeCodesWidth, row.type_codes);
-    put_run(rec, cash_flow::kCurrent, {row.current1, row.current2, row.current3}, 3);
-    put_run(rec, cash_flow::kHistory, row.history, 14);
-    records.add(rec);
-    index.add(index_entry(row.number, ++number));
-  }
+std::pair<std::string, Record> account_record(const AccountRow& row) {
+  Record rec(account::kLength, 0);
+  put_text(rec, account::kNumber, 6, row.number);
+  put_text(rec, account::kDescription, 30, row.description);
+  put_text(rec, account::kTypeCodes, account::kTypeCodesWidth, row.type_codes);
+  put_run(rec, account::kCurrent, {row.debits, row.credits, row.adjustments}, 3);
+  put_run(rec, account::kHistory, row.history, 14);
+  put_run(rec, account::kPriorYear, row.prior_year, 13);
+  return {row.number, rec};
 }
 
-void write_employees(const ClientSource& c, const fs::path& dir) {
-  FileWriter records(dir / "EMPLOYEE.FIL");
-  FileWriter index(dir / "EMPLOYEE.IDX");
-  int number = 0;
-  for (const EmployeeRow& row : c.employees) {
-    Record rec(employee::kLength, ' ');
-    put_text(rec, 0, 6, row.key);
-    put_text(rec, 6, 30, row.name);
-    put_text(rec, employee::kTerminationDate, 6, row.termination_date);
-    put_run(rec, employee::kCurrentSingle, {row.current_single}, 1);
-    put_run(rec, employee::kQuarterSingle, {row.quarter_single}, 1);
-    put_run(rec, employee::kYearSingle, {row.year_single}, 1);
-    put_run(rec, employee::kCurrent, row.current, 9);
-    put_run(rec, employee::kQuarter, row.quarter, 9);
-    put_run(rec, employee::kYear, row.year, 9);
-    records.add(rec);
-    index.add(index_entry(row.key, ++number));
-  }
+std::pair<std::string, Record> cash_flow_record(const CashFlowRow& row) {
+  Record rec(cash_flow::kLength, 0);
+  put_text(rec, cash_flow::kNumber, 6, row.number);
+  put_text(rec, cash_flow::kDescription, 30, row.description);
+  put_text(rec, cash_flow::kTypeCodes, cash_flow::kTypeCodesWidth, row.type_codes);
+  put_run(rec, cash_flow::kCurrent, {row.current1, row.current2, row.current3}, 3);
+  put_run(rec, cash_flow::kHistory, row.history, 14);
+  return {row.number, rec};
 }
 
-void write_payees(const ClientSource& c, const fs::path& dir) {
-  FileWriter records(dir / "PAYEE.FIL");
-  FileWriter index(dir / "PAYEE.IDX");
-  int number = 0;
-  for (const PayeeRow& row : c.payees) {
-    Record rec(payee::kLength, ' ');
-    put_text(rec, 0, 6, row.key);
-    put_text(rec, 6, 30, row.name);
-    put_run(rec, payee::kCurrent, row.current, 10);
-    put_run(rec, payee::kYear, row.year, 10);
-    records.add(rec);
-    index.add(index_entry(row.key, ++number));
-  }
+std::pair<std::string, Record> employee_record(const EmployeeRow& row) {
+  Record rec(employee::kLength, ' ');
+  put_text(rec, 0, 6, row.key);
+  put_text(rec, 6, 30, row.name);
+  put_text(rec, employee::kTerminationDate, 6, row.termination_date);
+  put_run(rec, employee::kCurrentSingle, {row.current_single}, 1);
+  put_run(rec, employee::kQuarterSingle, {row.quarter_single}, 1);
+  put_run(rec, employee::kYearSingle, {row.year_single}, 1);
+  put_run(rec, employee::kCurrent, row.current, 9);
+  put_run(rec, employee::kQuarter, row.quarter, 9);
+  put_run(rec, employee::kYear, row.year, 9);
+  return {row.key, rec};
+}
+
+std::pair<std::string, Record> payee_record(const PayeeRow& row) {
+  Record rec(payee::kLength, ' ');
+  put_text(rec, 0, 6, row.key);
+  put_text(rec, 6, 30, row.name);
+  put_run(rec, payee::kCurrent, row.current, 10);
+  put_run(rec, payee::kYear, row.year, 10);
+  return {row.key, rec};
 }
 
 }  // namespace
@@ -176,10 +168,14 @@ std::string build_client(const ClientSource& client, const std::string& director
   fs::create_directories(dir);
   write_client_file(client, dir);
   write_journal(client, dir);
-  write_accounts(client, dir);
-  write_cash_flow(client, dir);
-  if (!client.employees.empty()) write_employees(client, dir);
-  if (!client.payees.empty()) write_payees(client, dir);
+  write_indexed(dir, "GLCOA", "COA.NDX", client.accounts, account_record);
+  write_indexed(dir, "TQCIP", "CIP.NDX", client.cash_flow, cash_flow_record);
+  if (!client.employees.empty()) {
+    write_indexed(dir, "EMPLOYEE.FIL", "EMPLOYEE.IDX", client.employees, employee_record);
+  }
+  if (!client.payees.empty()) {
+    write_indexed(dir, "PAYEE.FIL", "PAYEE.IDX", client.payees, payee_record);
+  }
   const int gross_profit = number_of(client.setting("gross profit entries"), 0);
   if (gross_profit > 0) {
     FileWriter index(dir / "tqgpa.idx");

@@ -146,7 +146,6 @@ std::vector<fs::path> sorted_entries(const std::string& directory) {
 struct Place {
   int record;
   std::string field;
-  bool operator==(const Place&) const = default;
 };
 
 std::vector<std::pair<Place, std::string>> flatten(const DecodedFile& file) {
@@ -177,19 +176,26 @@ std::string compare_files(const std::string& name, const std::string& before_pat
   std::string out = fmt::format("{} ({}): {} -> {} bytes\n", name, kind_title(after.kind),
                                 before.size, after.size);
   if (after.kind == FileKind::kOther) return out;
-  const auto old_values = flatten(before);
   const auto new_values = flatten(after);
-  auto find = [](const auto& values, const Place& place) -> std::string {
-    for (const auto& [p, text] : values) {
-      if (p == place) return text;
-    }
-    return "(none)";
+  // Looked up by place, so a large file compares in n log n, not n squared.
+  using Values = std::map<std::pair<int, std::string>, std::string>;
+  auto by_place = [](const std::vector<std::pair<Place, std::string>>& values) {
+    Values map;
+    for (const auto& [p, text] : values) map.emplace(std::make_pair(p.record, p.field), text);
+    return map;
+  };
+  const auto old_values = flatten(before);
+  const Values old_map = by_place(old_values);
+  const Values new_map = by_place(new_values);
+  auto find = [](const Values& values, const Place& place) -> std::string {
+    const auto it = values.find({place.record, place.field});
+    return it == values.end() ? "(none)" : it->second;
   };
   // Every place of the newer file in its order, then the places it no longer has.
   std::vector<Place> places;
   for (const auto& [p, text] : new_values) places.push_back(p);
   for (const auto& [p, text] : old_values) {
-    if (find(new_values, p) == "(none)") places.push_back(p);
+    if (!new_map.count({p.record, p.field})) places.push_back(p);
   }
   std::stable_sort(places.begin(), places.end(),
                    [](const Place& a, const Place& b) { return a.record < b.record; });
@@ -210,8 +216,8 @@ std::string compare_files(const std::string& name, const std::string& before_pat
       }
       continue;
     }
-    const std::string old_text = find(old_values, place);
-    const std::string new_text = find(new_values, place);
+    const std::string old_text = find(old_map, place);
+    const std::string new_text = find(new_map, place);
     if (old_text == new_text) continue;
     if (place.field == "(mark)" && new_text == "stale" && old_text.empty()) {
       newly_stale.push_back(place.record);  // shown as one row below

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/script/script_words.h"
 #include "platform/script/text_canvas.h"
 
 namespace tq::console {
@@ -122,18 +123,6 @@ void draw_list(TextCanvas& canvas, const ControlSpec& spec, const DialogModel& d
   if (first + rows < count) canvas.put(top + rows - 1, left + width - 1, "v");
 }
 
-std::string button_words(Buttons buttons) {
-  switch (buttons) {
-    case Buttons::kOk:
-      return "OK";
-    case Buttons::kOkCancel:
-      return "OK or Cancel";
-    case Buttons::kYesNo:
-      return "Yes or No";
-  }
-  return "OK";
-}
-
 std::string button_row(Buttons buttons) {
   switch (buttons) {
     case Buttons::kOk:
@@ -178,7 +167,7 @@ void draw_message(std::ostream& out, const std::string& text, const std::string&
   canvas.put(static_cast<int>(lines.size()) + 1, 1, centred(button_row(buttons), width - 2));
   out << '\n';
   canvas.print_framed(out, title);
-  out << "Answer " << button_words(buttons) << ".\n";
+  out << "Answer " << script::button_list(buttons) << ".\n";
 }
 
 void draw_input(std::ostream& out, const std::string& prompt, const std::string& title,

@@ -18,8 +18,7 @@ class ConsoleOperator : public LineOperator {
  public:
   // echo: the input is no terminal (answers piped in), so each answer read is
   // written after the prompt, and the output reads like a session at a terminal.
-  ConsoleOperator(std::istream& in, std::ostream& out, Transcript& transcript,
-                  bool echo = false);
+  ConsoleOperator(std::istream& in, std::ostream& out, Transcript& transcript, bool echo = false);
 
  protected:
   std::optional<Line> next_line() override;

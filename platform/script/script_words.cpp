@@ -57,18 +57,6 @@ void expect_no_argument(const Words& words) {
   }
 }
 
-std::string button_list(Buttons buttons) {
-  switch (buttons) {
-    case Buttons::kOk:
-      return "OK";
-    case Buttons::kOkCancel:
-      return "OK or Cancel";
-    case Buttons::kYesNo:
-      return "Yes or No";
-  }
-  return "OK";
-}
-
 bool box_has(Buttons buttons, Answer answer) {
   switch (buttons) {
     case Buttons::kOk:
@@ -128,6 +116,18 @@ int button_captioned(const DialogLayout& layout, const Words& words) {
 }
 
 }  // namespace
+
+std::string button_list(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kOk:
+      return "OK";
+    case Buttons::kOkCancel:
+      return "OK or Cancel";
+    case Buttons::kYesNo:
+      return "Yes or No";
+  }
+  return "OK";
+}
 
 bool skipped(const std::string& line) {
   std::string text = trimmed(line);

@@ -49,6 +49,9 @@ std::string message_request(const std::string& title);
 std::string input_request(const std::string& title);
 std::string dialog_request(const std::string& title);
 
+// A box's buttons as words: "OK", "OK or Cancel", "Yes or No".
+std::string button_list(Buttons buttons);
+
 // A text in double quotes with control bytes written as \r, \n, \t or \xNN, so a
 // reason stays on one line.
 std::string quoted(const std::string& text);

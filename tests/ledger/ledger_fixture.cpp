@@ -11,12 +11,6 @@
 
 namespace tq::test {
 
-Answer QuietOperator::message_box(const std::string& text, const std::string& title,
-                                  Buttons buttons, Icon) {
-  messages.emplace_back(title, text);
-  return buttons == Buttons::kYesNo ? Answer::kYes : Answer::kOk;
-}
-
 std::vector<double> runs(std::initializer_list<std::pair<double, int>> parts) {
   std::vector<double> values;
   for (const auto& [value, count] : parts) values.insert(values.end(), count, value);

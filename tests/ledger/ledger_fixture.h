@@ -9,24 +9,10 @@
 
 #include "close/close_context.h"
 #include "platform/linux/linux_file_system.h"
+#include "tests/support/quiet_operator.h"
 #include "tests/support/temp_dir.h"
 
 namespace tq::test {
-
-// Answers every message box with its first button and keeps what it was shown.
-class QuietOperator : public Operator {
- public:
-  Answer message_box(const std::string& text, const std::string& title, Buttons buttons,
-                     Icon) override;
-  std::string input_box(const std::string&, const std::string&, const std::string&) override {
-    return "";
-  }
-  void beep() override {}
-  DialogEnd run_dialog(const DialogLayout&, DialogHandler&) override {
-    return DialogEnd::kCancelled;
-  }
-  std::vector<std::pair<std::string, std::string>> messages;  // title, text
-};
 
 struct AccountSpec {
   std::string number = "";

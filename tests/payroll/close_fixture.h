@@ -15,26 +15,10 @@
 
 #include "close/close_context.h"
 #include "platform/linux/linux_file_system.h"
+#include "tests/support/quiet_operator.h"
 #include "tests/support/temp_dir.h"
 
 namespace tq::test {
-
-class QuietOperator : public Operator {
- public:
-  Answer message_box(const std::string& text, const std::string& title, Buttons buttons,
-                     Icon) override {
-    messages.emplace_back(title, text);
-    return buttons == Buttons::kYesNo ? Answer::kYes : Answer::kOk;
-  }
-  std::string input_box(const std::string&, const std::string&, const std::string&) override {
-    return "";
-  }
-  void beep() override {}
-  DialogEnd run_dialog(const DialogLayout&, DialogHandler&) override {
-    return DialogEnd::kCancelled;
-  }
-  std::vector<std::pair<std::string, std::string>> messages;  // title, text
-};
 
 struct CloseFixture {
   explicit CloseFixture(FileSystem* files_override = nullptr)
