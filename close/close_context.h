@@ -102,7 +102,6 @@ class CloseContext {
   WorkingCopy work;
   PayrollState payroll;
   std::string close_log;
-  bool ledger_rewritten = false;  // journal already holds only the carried entries
 
   Operator& ui() { return platform.ui; }
   FileSystem& fs() { return platform.files; }

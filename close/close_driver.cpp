@@ -38,7 +38,6 @@ void run_steps(CloseContext& ctx) {
   roll_forward(ctx);
   capital_pass(ctx);
   carry_forward_and_complete(ctx);
-  ctx.ledger_rewritten = true;  // from here the journal holds only the carried entries
 
   update_cip(ctx);
   update_employees(ctx);

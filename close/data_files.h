@@ -14,11 +14,4 @@ enum class BalanceCheck { kRefuse, kSkip };
 // the control record and counts the index entries. Safe to run any number of times.
 void open_data_files(CloseContext& ctx, BalanceCheck check);
 
-// The opening a later step runs to have the ledger files open again: it refuses an
-// unbalanced journal only until the driver has marked the ledger rewritten (after
-// the journal carry-forward), so a close is never stopped half done.
-inline void reopen_data_files(CloseContext& ctx) {
-  open_data_files(ctx, ctx.ledger_rewritten ? BalanceCheck::kSkip : BalanceCheck::kRefuse);
-}
-
 }  // namespace tq

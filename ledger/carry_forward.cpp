@@ -131,7 +131,6 @@ void carry_forward_and_complete(CloseContext& ctx) {
   ctx.close_all();
   ctx.trace("4010:mclose");
   rewrite_control_record(ctx, carried, total);
-  if (!ctx.demo()) ctx.ledger_rewritten = true;  // the journal now counts only carried lines
   if (!ctx.demo() && carried == 0) ctx.write_text_file(ctx.client_file("\\GLTRAN."), "");
   rewrite_client_record(ctx);
   ctx.close_log = "UPDATED MONTH\r\n";

@@ -244,12 +244,10 @@ TEST(DataFiles, ReopeningAfterTheLedgerIsRewrittenSkipsTheBalance) {
   run.lib.client_code = "ABC";
   CloseContext ctx(run.platform, run.lib);
   ctx.arm_trap();
-  ctx.ledger_rewritten = true;
-  reopen_data_files(ctx);
+  open_data_files(ctx, BalanceCheck::kSkip);
   EXPECT_EQ(run.op.requests.size(), 0u);
-  ctx.ledger_rewritten = false;
   run.op.add({"OK"});
-  EXPECT_THROW(reopen_data_files(ctx), CallEnded);
+  EXPECT_THROW(open_data_files(ctx, BalanceCheck::kRefuse), CallEnded);
 }
 
 // --- confirmation ------------------------------------------------------------

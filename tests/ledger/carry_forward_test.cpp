@@ -81,7 +81,6 @@ TEST(CarryForward, ReversingPairIsCarriedReversedAndPosted) {
   EXPECT_EQ(f.file("GLCOA"), expected);
 
   EXPECT_EQ(f.control(), control_record(2, 0, "", 0));
-  EXPECT_TRUE(f.ctx.ledger_rewritten);
   EXPECT_EQ(f.ctx.close_log, "UPDATED MONTH\r\n");
   EXPECT_EQ(f.lib.trace_label, "4010:mclose");
 }
@@ -128,7 +127,6 @@ TEST(CarryForward, NothingCarriedEmptiesTheJournal) {
   f.carry("PPPPPPPPPPPPPPPPPPPPPPPPP", 2.5f);
   EXPECT_EQ(f.file("GLTRAN").size(), 0u);
   EXPECT_EQ(f.control(), control_record(0, 0, "", 2));  // 2.5 rounds to the even 2
-  EXPECT_TRUE(f.ctx.ledger_rewritten);
 }
 
 TEST(CarryForward, W2FlagSurvivesIntoJanuaryAndFebruaryOnly) {
