@@ -6,9 +6,10 @@ cd "$(dirname "$0")"
 . .ci/setup.sh
 
 # --- setup ----------------------------------------------------------------
+# Only the two programs the demonstration runs are built.
 setup() {
   tq_install_missing
-  tq_build
+  tq_build -- tqhost tqdata
 }
 
 # --- demo -----------------------------------------------------------------
@@ -29,18 +30,31 @@ demo() {
   "$TQ_BUILD/tqdata" build samples/DEMO.client --into "$office"
   cp -r "$office" "$before"
 
+  local status=0
   if [ -t 0 ]; then
     echo "Closing the period of DEMO. Answer each request with the words shown."
-    "$TQ_BUILD/tqhost" -C "$office" close DEMO
+    "$TQ_BUILD/tqhost" -C "$office" close DEMO || status=$?
   else
     # No terminal to answer at: the same screens, answered from samples/DEMO.script.
     echo "Closing the period of DEMO with the answers of samples/DEMO.script."
-    "$TQ_BUILD/tqhost" -C "$office" close DEMO <samples/DEMO.script
+    "$TQ_BUILD/tqhost" -C "$office" close DEMO <samples/DEMO.script || status=$?
+  fi
+  # 4 cancelled, 5 refused, 6 error trap (docs/tqhost.md): nothing worth comparing
+  if [ "$status" -ne 0 ]; then
+    echo "The close of DEMO did not complete (tqhost exit status $status)."
+    return "$status"
   fi
 
   echo
   echo "What the close changed in DEMO:"
-  "$TQ_BUILD/tqdata" compare "$before/DEMO" "$office/DEMO"
+  # compare exits 1 when the directories differ, as they do after a close.
+  "$TQ_BUILD/tqdata" compare "$before/DEMO" "$office/DEMO" || [ $? -eq 1 ]
+
+  echo
+  "$TQ_BUILD/tqdata" report "$before/DEMO" "$office/DEMO" --html "$office/report.html"
+  echo
+  echo "The client before the close: $before/DEMO; after it: $office/DEMO;"
+  echo "the report as a page: $office/report.html"
 }
 
 setup

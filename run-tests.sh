@@ -6,10 +6,13 @@ cd "$(dirname "$0")"
 
 # --- setup ----------------------------------------------------------------
 tq_install_missing
-tq_build
+tq_build -DTQ_WERROR=ON
 
 # --- native tests -----------------------------------------------------------
 ctest --test-dir "$TQ_BUILD" -j"$(nproc)" --output-on-failure </dev/null
+
+# --- format, clang-tidy, and the tests under the sanitizers --------------------
+TQ_BUILD="$TQ_BUILD" .ci/checks.sh
 
 # --- Windows tests (the library built with MinGW, run under Wine) ------------
 if [ -x .ci/windows-tests.sh ]; then

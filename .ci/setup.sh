@@ -1,12 +1,15 @@
-# Shared by run-demo.sh and run-tests.sh (sourced, not run): installs the Debian
-# packages the build needs when any is missing, and builds everything into build/.
-# Works as root without sudo and without standard input; safe to run again.
+# Shared by run-demo.sh, run-tests.sh and .ci/run (sourced, not run): installs the
+# Debian packages the build needs when any is missing, and builds into build/ (or
+# $TQ_BUILD). Works as root without sudo and without standard input; safe to run
+# again.
 
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TQ_BUILD="$TQ_ROOT/build"
-# Everything the native build needs (the benchmarks are built too, so libbenchmark-dev).
+# Everything the native build needs (the benchmarks are built too, so libbenchmark-dev;
+# cpack's Debian package needs dpkg-dev and file), and the pinned tools of
+# .ci/checks.sh (clang-tidy-14 brings run-clang-tidy-14).
 TQ_PACKAGES=(cmake make g++ libfmt-dev nlohmann-json3-dev libcli11-dev googletest libgtest-dev
-  libbenchmark-dev)
+  libbenchmark-dev dpkg-dev file clang-format-14 clang-tidy-14)
 
 tq_missing_packages() {
   local package
@@ -36,7 +39,18 @@ tq_install_missing() {
     "${missing[@]}" </dev/null
 }
 
+# tq_build [CMAKE_OPTION...] [-- TARGET...]: configures $TQ_BUILD with the options
+# and builds the targets, everything when none are named.
 tq_build() {
-  cmake -S "$TQ_ROOT" -B "$TQ_BUILD" </dev/null
-  cmake --build "$TQ_BUILD" -j"$(nproc)" </dev/null
+  local -a options=() targets=()
+  while [ "$#" -gt 0 ] && [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  if [ "$#" -gt 0 ]; then
+    shift
+    targets=(--target "$@")
+  fi
+  cmake -S "$TQ_ROOT" -B "$TQ_BUILD" "${options[@]}" </dev/null
+  cmake --build "$TQ_BUILD" -j"$(nproc)" "${targets[@]}" </dev/null
 }

@@ -3,11 +3,13 @@
 # (i686) and runs them under Wine in a virtual X display (tests/win32/).
 # Installs what is missing (MinGW-w64, Wine with its 32-bit part, Xvfb) when run
 # as root on Debian. Uses the native build (build/, as run-tests.sh leaves it)
-# for the native host and the sample tool, building just those when missing.
+# for the native host, the sample tools and the arithmetic cases, bringing just
+# those up to date.
 #
 #   .ci/windows-tests.sh [SCENARIO...]
 #   TQ_WIN32_BUILD=dir   the cross build (default build-win32)
 #   TQ_NATIVE_BUILD=dir  the native build (default build)
+#   TQ_JOBS=n            parallel compile jobs (default: the number of CPUs)
 #
 # Exits non-zero when anything fails. Every Wine run has a time limit, and so has
 # the whole run under Xvfb.
@@ -16,6 +18,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 win="${TQ_WIN32_BUILD:-$root/build-win32}"
 native="${TQ_NATIVE_BUILD:-$root/build}"
+jobs="${TQ_JOBS:-$(nproc)}"
 
 packages=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth)
 
@@ -48,14 +51,17 @@ install_missing() {
 install_missing
 
 echo "--- cross build: $win"
-cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" </dev/null >/dev/null
-cmake --build "$win" -j"$(nproc)" --target tqmclose tqhost win32_checks </dev/null
+cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DTQ_WERROR=ON \
+  </dev/null >/dev/null
+cmake --build "$win" -j"$jobs" --target tqmclose tqhost win32_checks arithmetic_cases </dev/null
 
-if [ ! -x "$native/tqhost" ] || [ ! -x "$native/tqdata" ]; then
-  echo "--- native host and sample tool: $native"
-  cmake -S "$root" -B "$native" </dev/null >/dev/null
-  cmake --build "$native" -j"$(nproc)" --target tqhost tqdata </dev/null
+# The native side of the comparisons, brought up to date (configured first when new).
+echo "--- native host, sample tools and arithmetic cases: $native"
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$native" -DTQ_WERROR=ON </dev/null >/dev/null
 fi
+cmake --build "$native" -j"$jobs" --target tqhost tqdata arithmetic_cases make_large_client \
+  </dev/null >/dev/null
 
 echo "--- under Wine"
 timeout -k 10 600 xvfb-run -a -s "-screen 0 1024x768x24" \

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "records/fields.h"
 
 namespace tq {
 
 namespace {
 
+// Bytes above 127 order after every ASCII character.
 unsigned char folded(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
-}
-
-bool same_letter(char a, char b) {
-  return folded(a) == folded(b);
+  return static_cast<unsigned char>(ascii_upper(c));
 }
 
 }  // namespace
@@ -34,13 +31,13 @@ bool code_less(std::string_view a, std::string_view b) {
 }
 
 bool codes_equal(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_letter);
+  return same_ignoring_case(a, b);
 }
 
 bool code_contains(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return false;
-  return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), same_letter) !=
-         haystack.end();
+  return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
+                     [](char x, char y) { return same_ignoring_case(x, y); }) != haystack.end();
 }
 
 }  // namespace tq

@@ -37,8 +37,7 @@ std::optional<ClientFileProbe> probe_client_file(FileSystem& files, const std::s
     ClientFileProbe probe;
     probe.length = file->size();
     file->read(0, record);
-    probe.name.assign(record.begin() + client1::kName,
-                      record.begin() + client1::kName + kClientNameWidth);
+    probe.name = get_text(record, client1::kName);
     return probe;
   } catch (const Failure&) {
     return std::nullopt;

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "records/record_layouts.h"
+#include "records/client_record.h"
 
 namespace tq {
 
 inline constexpr std::size_t kClientRecordLength = client1::kLength;
-inline constexpr std::size_t kClientNameWidth = 35;
+inline constexpr std::size_t kClientNameWidth = client1::kName.width;
 
 struct ClientFileProbe {
   std::uint64_t length = 0;

@@ -1,17 +1,18 @@
 #include "close/close_driver.h"
 
-#include "close/close_context.h"
 #include "close/confirmation.h"
-#include "close/data_files.h"
 #include "close/error_trap.h"
 #include "close/initialisation.h"
 #include "close/new_date.h"
 #include "close/period_files.h"
+#include "close/receivables.h"
 #include "close/status_screen.h"
+#include "context/close_context.h"
+#include "context/close_mark.h"
+#include "context/data_files.h"
+#include "ledger/cash_flow_update.h"
 #include "ledger/ledger_close.h"
 #include "payroll/payroll_close.h"
-#include "records/cash_flow.h"
-#include "records/receivables.h"
 
 namespace tq {
 
@@ -19,7 +20,7 @@ namespace {
 
 // The steps of one close, in order. The driver sets no trace label of its own: a
 // failure in its own statements is reported under the step that ran last, and a
-// lock met there is reported as well (DriverStatements).
+// lock met there is reported as well (LocksReported).
 void run_steps(CloseContext& ctx) {
   initialise(ctx);
   confirmation_screen(ctx, YtdDetailWarning::kInclude);
@@ -27,7 +28,7 @@ void run_steps(CloseContext& ctx) {
   status_screen(ctx);
   clearing_questions_and_new_date(ctx);
   {
-    CloseContext::DriverStatements driver(ctx);
+    CloseContext::LocksReported driver(ctx);
     ctx.close_all();
     if (!ctx.demo()) make_period_backups(ctx);
   }
@@ -45,7 +46,7 @@ void run_steps(CloseContext& ctx) {
   ctx.arm_trap();  // in demo mode the trap has been off since the prior-period backup
 
   {
-    CloseContext::DriverStatements driver(ctx);
+    CloseContext::LocksReported driver(ctx);
     ctx.close_all();
     if (!ctx.demo()) delete_period_files(ctx);
   }
@@ -53,13 +54,14 @@ void run_steps(CloseContext& ctx) {
     terminate_employees(ctx);
   }
   {
-    CloseContext::DriverStatements driver(ctx);
+    CloseContext::LocksReported driver(ctx);
     write_default_client_file(ctx);
     delete_ytd_detail(ctx);
   }
   receivables_step(ctx);
   {
-    CloseContext::DriverStatements driver(ctx);
+    CloseContext::LocksReported driver(ctx);
+    remove_close_mark(ctx);  // the last change is written
     show_final_message(ctx);
     ctx.close_all();
     ctx.lib.client_name.clear();
@@ -68,17 +70,22 @@ void run_steps(CloseContext& ctx) {
 
 }  // namespace
 
-void run_close(Platform& platform, LibraryValues& lib, const std::string& client_code) {
+CloseOutcome run_close(Platform& platform, LibraryValues& lib, const std::string& client_code) {
   CloseContext ctx(platform, lib);
   lib.client_code = client_code;
+  CloseOutcome outcome;
   try {
     run_steps(ctx);
+    outcome = CloseOutcome::completed(ctx.demo());
   } catch (const Failure& failure) {
     run_error_trap(ctx, failure);
-  } catch (const CallEnded&) {
+    outcome = CloseOutcome::error_trap(failure.code(), lib.trace_label);
+  } catch (const CallEnded& ended) {
     // the step that ended the call has shown its message
+    outcome = ended.outcome;
   }
   ctx.close_all();
+  return outcome;
 }
 
 }  // namespace tq

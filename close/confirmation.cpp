@@ -1,13 +1,14 @@
 #include "close/confirmation.h"
 
-#include "close/close_context.h"
-#include "close/date_text.h"
 #include "close/new_date.h"
+#include "context/close_context.h"
+#include "records/date_text.h"
 
 namespace tq {
 
 namespace {
 
+constexpr std::string_view kConfirmationLabel = "screen_display";
 constexpr const char* kCrLf = "\r\n";
 
 // The close erases the year-to-date detail when the new period is the first of
@@ -21,7 +22,7 @@ bool will_erase_ytd_detail(const CloseContext& ctx) {
 }  // namespace
 
 void confirmation_screen(CloseContext& ctx, YtdDetailWarning ytd_warning) {
-  ctx.trace("screen_display");
+  ctx.trace(kConfirmationLabel);
   DateChoice& dates = ctx.dates;
   const int month = date_month(ctx.client.processing_date);
   const int day = date_day(ctx.client.processing_date);
@@ -55,7 +56,7 @@ void confirmation_screen(CloseContext& ctx, YtdDetailWarning ytd_warning) {
   if (ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOkCancel, Icon::kNone) !=
       Answer::kOk) {
     ctx.close_all();
-    throw CallEnded{};
+    throw CallEnded{CloseOutcome::cancelled(Question::kConfirmation)};
   }
 }
 

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-#include "close/close_context.h"
-#include "close/date_text.h"
+#include "context/close_context.h"
+#include "records/date_text.h"
 #include "records/fields.h"
 #include "records/numbers.h"
 
 namespace tq {
 
 namespace {
+
+constexpr std::string_view kValidationLabel = "sub-validdate";
 
 bool all_digits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -33,7 +35,8 @@ std::int16_t judge_complete_date(const std::string& date) {
   const int day = date_day(date);
   const int year = date_year(date);
   // Month 00 or 13 and above is no month; every year divisible by 4 (00 too) leaps.
-  if (month < 1 || month > 12 || day > month_length(month, year % 4 == 0)) result = kDateInvalid;
+  if (month < 1 || month > 12 || day > month_length(month, is_leap_year(year)))
+    result = kDateInvalid;
   return result;
 }
 
@@ -71,7 +74,7 @@ std::int16_t validate_date(std::string& date, std::string_view reference) {
 }
 
 std::int16_t validate_date(CloseContext& ctx, std::string& date, std::string_view reference) {
-  ctx.trace("sub-validdate");
+  ctx.trace(kValidationLabel);
   return validate_date(date, reference);
 }
 

@@ -1,6 +1,6 @@
 #include "close/error_trap.h"
 
-#include "close/close_context.h"
+#include "context/close_context.h"
 
 namespace tq {
 

@@ -1,17 +1,26 @@
 #include "close/initialisation.h"
 
-#include "close/close_context.h"
+#include "close/client_lock.h"
 #include "close/confirmation.h"
-#include "close/date_text.h"
+#include "close/period_values.h"
 #include "close/thirteen_period.h"
+#include "context/close_context.h"
+#include "context/close_mark.h"
+#include "context/data_files.h"
+#include "platform/ascii.h"
+#include "records/client_record.h"
+#include "records/date_text.h"
 #include "records/fields.h"
+#include "records/index_entry.h"
+#include "records/journal_control.h"
+#include "records/journal_line.h"
 #include "records/numbers.h"
-#include "records/record_layouts.h"
 
 namespace tq {
 
 namespace {
 
+constexpr std::string_view kInitialisationLabel = "init:mclose";
 constexpr const char* kCrLf = "\r\n";
 
 std::string slashed(std::string_view date) {
@@ -21,39 +30,37 @@ std::string slashed(std::string_view date) {
 void read_client_file(CloseContext& ctx) {
   ClientSettings& client = ctx.client;
   client.record1.assign(client1::kLength, 0);
-  ctx.open(kScratchSlot, "\\CLIENT.", static_cast<int>(client1::kLength));
+  ctx.open(kScratchSlot, kClientFile, static_cast<int>(client1::kLength));
   const std::uint64_t size = ctx.size(kScratchSlot);
 
   if (size >= client1::kLength) {
     client.record1 = ctx.read(kScratchSlot, 1);
-    const Bytes& rec = client.record1;
-    ctx.lib.client_name = get_text(rec, client1::kName, 35);
-    client.fiscal_year_end_date = get_text(rec, client1::kFiscalYearEndDate, 6);
-    client.processing_date = get_text(rec, client1::kProcessingDate, 6);
-    std::string year_end = std::to_string(get_i16(rec, client1::kFiscalYearEnd));
+    const ClientRecord1 one = client1::decode(client.record1);
+    ctx.lib.client_name = one.name;
+    client.fiscal_year_end_date = one.fiscal_year_end_date;
+    client.processing_date = one.processing_date;
+    std::string year_end = std::to_string(one.fiscal_year_end);
     if (year_end.size() < 4) year_end = "0" + year_end;  // 630 gives 0630
     client.fiscal_year_end = year_end;
-    client.first_income_account = get_text(rec, client1::kFirstIncomeAccount, 6);
+    client.first_income_account = one.first_income_account;
   }
   if (size >= 2 * client1::kLength) {
-    const Bytes rec = ctx.read(kScratchSlot, 2);
-    client.ytd_detail_code = get_text(rec, client2::kYtdDetailCode, 1);
-    std::string capital = get_text(rec, client2::kCapitalAccount, 6);
+    const ClientRecord2 two = client2::decode(ctx.read(kScratchSlot, 2));
+    client.ytd_detail_code = two.ytd_detail_code;
+    std::string capital = two.capital_account;
     for (char& c : capital) {
       if (c == '\0') c = ' ';
     }
     client.capital_account = capital;
-    client.periods =
-        rec.size() > client2::kPeriodsPerYear && rec[client2::kPeriodsPerYear] == 13 ? 13 : 12;
+    client.periods = two.periods_per_year == 13 ? 13 : 12;
   }
 }
 
 [[noreturn]] void refuse_missing_capital_account(CloseContext& ctx) {
   ctx.close_all();
-  ctx.open(3, "\\GLTRAN", 54);
-  ctx.open(4, "\\GLTRAN.CTL", static_cast<int>(control::kLength));
-  const Bytes control_record = ctx.read(4, 1);
-  const double balance = get_f64(control_record, control::kBalance);
+  ctx.open(kJournalSlot, kJournalFile, static_cast<int>(journal::kLength));
+  ctx.open(kControlSlot, kControlFile, static_cast<int>(control::kLength));
+  const double balance = control::decode(ctx.read(kControlSlot, 1)).balance;
   ctx.close_all();
 
   confirmation_screen(ctx, YtdDetailWarning::kLeaveOut);  // Cancel ends the call there
@@ -67,7 +74,7 @@ void read_client_file(CloseContext& ctx) {
   }
   ctx.dates.message_text = text;
   ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
-  throw CallEnded{};
+  throw CallEnded{CloseOutcome::refused(Refusal::kCapitalAccountMissing)};
 }
 
 // A 13-period processing date that is no period end has no period number; the
@@ -82,11 +89,11 @@ void read_client_file(CloseContext& ctx) {
       "Correct the processing date in Client Maintenance" + kCrLf + "Click OK to return to menu";
   ctx.dates.message_text = text;
   ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
-  throw CallEnded{};
+  throw CallEnded{CloseOutcome::refused(Refusal::kNoPeriodEnd)};
 }
 
 std::int16_t count_entries(CloseContext& ctx, std::string_view index_name) {
-  ctx.open(kScratchSlot, index_name, 8);
+  ctx.open(kScratchSlot, index_name, static_cast<int>(index_entry::kLength));
   const std::int16_t count = ctx.entry_count(kScratchSlot);
   ctx.close(kScratchSlot);
   return count;
@@ -95,67 +102,23 @@ std::int16_t count_entries(CloseContext& ctx, std::string_view index_name) {
 }  // namespace
 
 void derive_period_values(CloseContext& ctx) {
-  const ClientSettings& client = ctx.client;
-  PeriodValues& period = ctx.period;
-  const int periods = client.periods;
-  const int year_end_month = date_month(client.fiscal_year_end);
-
-  int month = date_month(client.processing_date);
-  int day = date_day(client.processing_date);
-  int year = date_year(client.processing_date);
-  int new_period_month = 0;
-  if (periods == 12) {
-    new_period_month = month + 1;
-  } else {
-    // The day 28 days after the processing date; the month may reach 13.
-    day += 28;
-    const bool leap_year = year % 4 == 0;
-    if (month == 2) period.leap = leap_year ? 2 : 1;
-    const int length = month_length(month, leap_year);
-    if (day > length) {
-      ++month;
-      day -= length;
-    }
-    new_period_month = month;
-  }
-  if (new_period_month > periods) {
-    new_period_month -= periods;
-    ++year;
-    if (year >= 100) year -= 100;  // the year after 99 is 00, as in the fiscal year-end date
-  }
-
-  period.current_month = static_cast<std::int16_t>(month);
-  period.current_day = static_cast<std::int16_t>(day);
-  period.current_year = static_cast<std::int16_t>(year);
-  period.new_period_month = static_cast<std::int16_t>(new_period_month);
-  period.first_fiscal_month =
-      static_cast<std::int16_t>(year_end_month + 1 > 12 ? 1 : year_end_month + 1);
-
-  int current_period = 0;
-  if (periods == 12) {
-    current_period = month - year_end_month;
-  } else {
-    const PeriodPosition position = thirteen_period_position(ctx);
-    if (!position.matched) refuse_no_period_end(ctx);
-    current_period = 13 - position.steps;
-  }
-  if (current_period < 1) current_period += periods;
-  if (periods == 13 && (current_period < 1 || current_period > periods)) {
-    refuse_no_period_end(ctx);
-  }
-  period.current_period = static_cast<std::int16_t>(current_period);
-  period.year_end = current_period == periods;
+  if (ctx.client.periods == 13) ctx.trace(kThirteenPeriodTestLabel);
+  const DerivedPeriod derived = derive_period_values(ctx.client);
+  if (!derived.period_end) refuse_no_period_end(ctx);
+  ctx.period = derived.values;
 }
 
 void initialise(CloseContext& ctx) {
-  ctx.trace("init:mclose");
+  ctx.trace(kInitialisationLabel);
   ctx.arm_trap();
   LibraryValues& lib = ctx.lib;
   // A code of blanks only names no client directory (the names would fall on the
   // host's own directory once the blanks are dropped): it counts as the empty code.
   lib.demo_mode = trim(lib.client_code).empty();
   if (lib.demo_mode) lib.client_code = "DEMO";
-  ctx.client.close_title = "CLOSE CURRENT PERIOD FOR: " + upper(lib.client_code);
+  ctx.client.close_title = "CLOSE CURRENT PERIOD FOR: " + ascii_upper(lib.client_code);
+  lock_client(ctx);
+  refuse_interrupted_close(ctx);
 
   read_client_file(ctx);
   if (trim(ctx.client.capital_account).empty()) refuse_missing_capital_account(ctx);

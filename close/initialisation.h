@@ -12,9 +12,9 @@ inline constexpr int kScratchSlot = 9;
 
 void initialise(CloseContext& ctx);
 
-// The period values from the client settings already in the context (step of the
-// initialisation, apart for testing). Ends the call for a 13-period client whose
-// processing date is no period end.
+// The period values from the client settings already in the context (stage of the
+// initialisation, apart for testing; the rule is in close/period_values.h). Ends
+// the call for a 13-period client whose processing date is no period end.
 void derive_period_values(CloseContext& ctx);
 
 }  // namespace tq

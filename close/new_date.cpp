@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "close/close_context.h"
-#include "close/date_text.h"
 #include "close/date_validation.h"
+#include "context/close_context.h"
+#include "records/date_text.h"
 #include "records/fields.h"
 #include "records/numbers.h"
 
@@ -12,6 +12,7 @@ namespace tq {
 
 namespace {
 
+constexpr std::string_view kNewDateLabel = "continue";
 constexpr const char* kDatePrompt =
     "Confirm or Change the New Processing Date "
     "IF the NEW processing date is fine, then click OK. "
@@ -49,13 +50,13 @@ void clearing_questions(CloseContext& ctx) {
   if (is_quarter_last_day(ctx.client.processing_date)) return;
   if (dates.clear_qtd) {
     const bool yes = ask_yes_no(ctx, "Do you want to clear QTD payroll ? ") == Answer::kYes;
-    dates.qtd_answer = yes ? "Y" : "N";
+    dates.qtd_answer.assign(1, yes ? 'Y' : 'N');
     if (!yes) dates.clear_qtd = false;
   }
   if (dates.clear_ytd) {
     const bool yes =
         ask_yes_no(ctx, "Do you want to clear YTD payroll/payee info ? ") == Answer::kYes;
-    dates.ytd_answer = yes ? "Y" : "N";
+    dates.ytd_answer.assign(1, yes ? 'Y' : 'N');
     if (!yes) dates.clear_ytd = false;
   }
 }
@@ -68,8 +69,8 @@ void refuse_date(CloseContext& ctx, const char* message) {
 }  // namespace
 
 std::string twelve_period_default_date(int new_period_month, int year) {
-  const int last_day = month_length(new_period_month, year % 4 == 0);
-  return pad2(new_period_month) + pad2(last_day) + pad2(year);
+  const int last_day = month_length(new_period_month, is_leap_year(year));
+  return two_digits(new_period_month) + two_digits(last_day) + two_digits(year);
 }
 
 ThirteenPeriodDefault thirteen_period_default_date(std::string_view processing_date,
@@ -101,7 +102,7 @@ ThirteenPeriodDefault thirteen_period_default_date(std::string_view processing_d
   if (is_one_of(month, {1, 4, 7, 10, 12}) && day > 31) day = 31;
   if (is_one_of(month, {4, 6, 9, 11}) && day > 30) day = 30;
   if (month == 2) {
-    const int last_day = month_length(2, year % 4 == 0);
+    const int last_day = month_length(2, is_leap_year(year));
     if (day > last_day) {
       day -= last_day;
       ++month;
@@ -110,7 +111,7 @@ ThirteenPeriodDefault thirteen_period_default_date(std::string_view processing_d
 
   ThirteenPeriodDefault result;
   result.new_period_month = static_cast<std::int16_t>(month);
-  result.date = pad2(month) + pad2(day) + pad2(year);
+  result.date = two_digits(month) + two_digits(day) + two_digits(year);
   result.clear_qtd = clear_qtd;
   result.clear_ytd = clear_ytd;
 
@@ -160,7 +161,7 @@ bool lands_in_later_year(std::string_view processing_date, int months_advanced) 
 }
 
 void clearing_questions_and_new_date(CloseContext& ctx) {
-  ctx.trace("continue");
+  ctx.trace(kNewDateLabel);
   const std::string& processing_date = ctx.client.processing_date;
   const int periods = ctx.client.periods;
   DateChoice& dates = ctx.dates;
@@ -187,7 +188,7 @@ void clearing_questions_and_new_date(CloseContext& ctx) {
       ctx.close_all();
       ctx.ui().message_box("Close Period aborted by user", "Returning to Menu", Buttons::kOk,
                            Icon::kNone);
-      throw CallEnded{};
+      throw CallEnded{CloseOutcome::cancelled(Question::kNewProcessingDate)};
     }
     dates.typed_date = candidate;
     if (candidate.size() < 6) candidate = "0" + candidate;

@@ -1,12 +1,12 @@
 #include "close/period_files.h"
 
-#include "close/close_context.h"
-#include "close/date_text.h"
+#include "context/close_context.h"
+#include "records/date_text.h"
 
 namespace tq {
 
 void make_period_backups(CloseContext& ctx) {
-  const std::string nn = pad2(ctx.period.current_period);
+  const std::string nn = two_digits(ctx.period.current_period);
   ctx.copy(ctx.client_file("\\GLTRAN.CTL"), ctx.client_file("\\GLTRAN" + nn + ".CTL"));
   ctx.copy(ctx.client_file("\\GLTRAN"), ctx.client_file("\\GLTRAN" + nn));
   ctx.copy(ctx.client_file("\\COA.NDX"), ctx.client_file("\\COA" + nn + ".NDX"));

@@ -1,8 +1,8 @@
 #include "close/status_screen.h"
 
-#include "close/close_context.h"
-#include "close/date_text.h"
 #include "close/initialisation.h"
+#include "context/close_context.h"
+#include "records/date_text.h"
 #include "records/numbers.h"
 
 namespace tq {
@@ -10,6 +10,7 @@ namespace tq {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+constexpr std::string_view kStatusScreenLabel = "Enter_function";
 
 bool printed(const std::string& report_flags, std::size_t position) {
   return report_flags.size() >= position && report_flags[position - 1] == 'P';
@@ -66,17 +67,16 @@ StatusReport build_status_report(std::string_view processing_date, const Control
 }
 
 void status_screen(CloseContext& ctx) {
-  ctx.trace("Enter_function");
+  ctx.trace(kStatusScreenLabel);
   ctx.close(kScratchSlot);
   ctx.control.journal_balance = round_half_even(ctx.control.journal_balance, 2);
   const StatusReport report =
       build_status_report(ctx.client.processing_date, ctx.control, ctx.period);
-  ctx.status_text = report.text;
   if (report.update_missing) {
     ctx.close_all();
     ctx.ui().message_box("You must update the Employee/Payee files first", "Return to Menu",
                          Buttons::kOk, Icon::kNone);
-    throw CallEnded{};
+    throw CallEnded{CloseOutcome::refused(Refusal::kPayrollNotUpdated)};
   }
   ctx.ui().message_box(report.text, "Report Status", Buttons::kOk, Icon::kNone);
 }

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "close/close_context.h"
-#include "close/date_text.h"
+#include "records/date_text.h"
 
 namespace tq {
 
@@ -17,7 +16,7 @@ PeriodPosition thirteen_period_position(std::string_view processing_date,
   if (date_month(processing_date) > year_end_month) ++year;
 
   PeriodPosition position;
-  position.leap = year % 4 == 0 ? 2 : 1;
+  position.leap = leap_indicator(year);
 
   const int target = date_month(processing_date) * 100 + date_day(processing_date);
   int month = year_end_month;
@@ -27,7 +26,7 @@ PeriodPosition thirteen_period_position(std::string_view processing_date,
     if (day < 1) {
       month = month - 1 == 0 ? 12 : month - 1;
       // February's length goes by the processing date's own two-digit year.
-      day += month_length(month, two_digit_year % 4 == 0);
+      day += month_length(month, is_leap_year(two_digit_year));
     }
     if (step == 13) day -= position.leap;
     if (std::abs(month * 100 + day - target) < 4) {
@@ -36,14 +35,6 @@ PeriodPosition thirteen_period_position(std::string_view processing_date,
       return position;
     }
   }
-  return position;
-}
-
-PeriodPosition thirteen_period_position(CloseContext& ctx) {
-  ctx.trace("TEST13mo");
-  const PeriodPosition position =
-      thirteen_period_position(ctx.client.processing_date, ctx.client.fiscal_year_end);
-  ctx.period.leap = position.leap;
   return position;
 }
 

@@ -9,7 +9,8 @@
 
 namespace tq {
 
-class CloseContext;
+// Stored by the initialisation when it runs the test.
+inline constexpr std::string_view kThirteenPeriodTestLabel = "TEST13mo";
 
 struct PeriodPosition {
   std::int16_t steps = 28;  // 1..28
@@ -20,9 +21,5 @@ struct PeriodPosition {
 // processing_date MMDDYY, fiscal_year_end MMDD.
 PeriodPosition thirteen_period_position(std::string_view processing_date,
                                         std::string_view fiscal_year_end);
-
-// As a step of the close ("TEST13mo"): from the client settings; sets the leap
-// indicator of the period values.
-PeriodPosition thirteen_period_position(CloseContext& ctx);
 
 }  // namespace tq

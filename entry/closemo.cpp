@@ -3,13 +3,13 @@
 
 namespace tq {
 
-void closemo(Platform& platform, const std::string& client_code) {
-  run_close(platform, library_values(), client_code);
+CloseOutcome closemo(Platform& platform, const std::string& client_code) {
+  return run_close(platform, library_values(), client_code);
 }
 
-void closemo(Platform& platform, const char* client_code) {
+CloseOutcome closemo(Platform& platform, const char* client_code) {
   // A code the host gives as a null text counts as the empty text: demo mode.
-  closemo(platform, std::string(client_code == nullptr ? "" : client_code));
+  return closemo(platform, std::string(client_code == nullptr ? "" : client_code));
 }
 
 }  // namespace tq

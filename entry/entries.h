@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "close/library_values.h"
+#include "context/close_outcome.h"
+#include "platform/library_values.h"
 #include "platform/platform.h"
 
 namespace tq {
@@ -13,10 +14,11 @@ namespace tq {
 // The library-wide values: one set for as long as the library is loaded.
 LibraryValues& library_values();
 
-// Closes the current period of the client; the code is read once, never written back.
-void closemo(Platform& platform, const std::string& client_code);
+// Closes the current period of the client; the code is read once, never written
+// back. Says how the close ended.
+CloseOutcome closemo(Platform& platform, const std::string& client_code);
 // The same for a code given as a C text; a null text counts as the empty text.
-void closemo(Platform& platform, const char* client_code);
+CloseOutcome closemo(Platform& platform, const char* client_code);
 // Shows the change-client dialog; the chosen client code, or empty text.
 std::string getcli(Platform& platform);
 // Shows Quick-Calc; the final total in hundredths as text (" 1234", "-500", " 0").

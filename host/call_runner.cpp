@@ -1,9 +1,11 @@
 #include "host/call_runner.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "host/exit_status.h"
 #include "platform/script/script_mismatch.h"
 #include "platform/script/transcript_objects.h"
 
@@ -23,29 +25,58 @@ const char* entry_name(Call::Entry entry) {
   return "?";
 }
 
-// The returned text, for the entries that return one.
-std::optional<std::string> call_entry(const Call& call, const Entries& entries) {
+// What an entry gives back: a text (GETCLI, CALCIT) or how the close ended.
+struct Returned {
+  std::optional<std::string> text;
+  std::optional<CloseOutcome> outcome;
+};
+
+Returned call_entry(const Call& call, const Entries& entries) {
   switch (call.entry) {
     case Call::Entry::kClose:
-      entries.closemo(call.code);
-      return std::nullopt;
+      return {std::nullopt, entries.closemo(call.code)};
     case Call::Entry::kGetcli:
-      return entries.getcli();
+      return {entries.getcli(), std::nullopt};
     case Call::Entry::kCalc:
-      return entries.calcit();
+      return {entries.calcit(), std::nullopt};
   }
-  return std::nullopt;
+  return {};
+}
+
+// The return object; for a close with "outcome" and what the outcome names.
+nlohmann::ordered_json return_object(const char* name, const Returned& returned) {
+  nlohmann::ordered_json object = transcript::call_return(name, returned.text);
+  if (!returned.outcome) return object;
+  const CloseOutcome& outcome = *returned.outcome;
+  object["outcome"] = end_name(outcome.end);
+  switch (outcome.end) {
+    case CloseEnd::kCancelled:
+      object["question"] = question_name(outcome.question);
+      break;
+    case CloseEnd::kRefused:
+      object["refusal"] = refusal_name(outcome.refusal);
+      break;
+    case CloseEnd::kErrorTrap:
+      object["code"] = outcome.error_code;
+      object["step"] = Transcript::text(outcome.step);
+      break;
+    case CloseEnd::kCompleted:
+    case CloseEnd::kDemo:
+      break;
+  }
+  return object;
 }
 
 }  // namespace
 
-void run_calls(const std::vector<Call>& calls, const Entries& entries, Transcript& transcript,
-               std::ostream& out) {
+int run_calls(const std::vector<Call>& calls, const Entries& entries, Transcript& transcript,
+              std::ostream& out) {
+  int status = kExitOk;
   for (const Call& call : calls) {
     const char* name = entry_name(call.entry);
-    std::optional<std::string> text;
+    Returned returned;
     try {
-      text = call_entry(call, entries);
+      returned = call_entry(call, entries);
     } catch (const ScriptMismatch&) {
       throw;
     } catch (const std::exception& error) {
@@ -55,12 +86,15 @@ void run_calls(const std::vector<Call>& calls, const Entries& entries, Transcrip
       if (reason.rfind(name, 0) == 0) throw CallFailed(reason);
       throw CallFailed(fmt::format("{} failed: {}", name, reason));
     }
-    transcript.write(transcript::call_return(name, text));
-    if (text) {
-      out.write(text->data(), static_cast<std::streamsize>(text->size()));
+    transcript.write(return_object(name, returned));
+    if (returned.text) {
+      out.write(returned.text->data(), static_cast<std::streamsize>(returned.text->size()));
       out << '\n' << std::flush;
     }
+    // the statuses of a close's ends rise with their gravity
+    if (returned.outcome) status = std::max(status, exit_status_of(*returned.outcome));
   }
+  return status;
 }
 
 }  // namespace tq::host

@@ -1,7 +1,7 @@
 #pragma once
 // The calls of one host run, in order, in one process: each entry's return goes to
-// the transcript, and the text that GETCLI and CALCIT return to the output as its
-// raw bytes and one LF.
+// the transcript (for CLOSEMO with how the close ended), and the text that GETCLI
+// and CALCIT return to the output as its raw bytes and one LF.
 
 #include <functional>
 #include <ostream>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "context/close_outcome.h"
 #include "host/command_line.h"
 #include "platform/script/transcript.h"
 
@@ -16,7 +17,7 @@ namespace tq::host {
 
 // How the host reaches the three entries (linked in, or loaded from the library).
 struct Entries {
-  std::function<void(const std::string& client_code)> closemo;
+  std::function<CloseOutcome(const std::string& client_code)> closemo;
   std::function<std::string()> getcli;
   std::function<std::string()> calcit;
 };
@@ -28,9 +29,9 @@ class CallFailed : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Runs every call. ScriptMismatch passes through; any other exception of an entry
-// becomes CallFailed.
-void run_calls(const std::vector<Call>& calls, const Entries& entries, Transcript& transcript,
-               std::ostream& out);
+// Runs every call and gives the exit status the closes earn (exit_status.h).
+// ScriptMismatch passes through; any other exception of an entry becomes CallFailed.
+int run_calls(const std::vector<Call>& calls, const Entries& entries, Transcript& transcript,
+              std::ostream& out);
 
 }  // namespace tq::host

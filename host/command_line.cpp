@@ -3,9 +3,38 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "tq_version.h"
+
 namespace tq::host {
 
 namespace {
+
+// Below the options in --help.
+constexpr const char* kHelpFooter = R"(
+Without --script the operator is you: each request is drawn on the terminal (on
+the error output when the output is no terminal) and answered with the script's
+words; an empty line presses the default button shown in brackets.
+
+Examples:
+  # close DEMO, answering at the terminal
+  tqhost -C office close DEMO
+  # the same close played from a script, everything it saw written down
+  tqhost -C office --script demo.script --transcript close.jsonl close DEMO
+  # the chosen client code, and nothing else, while you see the dialog
+  CODE=$(tqhost -C office getcli)
+  # the demonstration close (demo mode), then Quick-Calc's total in hundredths
+  tqhost -C office close "" calc
+
+Exit status:
+  0  every call returned, and every close completed (in demo mode too)
+  1  the host itself failed (a file it cannot read or write, no library)
+  2  the command line does not fit
+  3  the script did not fit a request, or ended while one waited
+  4  a close was cancelled by the operator
+  5  a close was refused by one of its checks
+  6  a close ended in the error trap
+  Of several closes the gravest ending counts (6 over 5 over 4); the return
+  object of CLOSEMO in the transcript says how each close ended.)";
 
 std::vector<Call> calls_of(const std::vector<std::string>& words) {
   std::vector<Call> calls;
@@ -36,10 +65,12 @@ const char* usage_line() {
 std::optional<Options> parse_command_line(int argc, const char* const argv[],
                                           std::ostream& help_out) {
   CLI::App app("Runs the library's entries with a scripted or console operator.", "tqhost");
+  app.footer(kHelpFooter);
   Options options;
   std::string script;
   std::string transcript;
   std::vector<std::string> words;
+  app.set_version_flag("--version", "tqhost " TQ_VERSION);
   app.add_option("-C", options.directory, "current directory during the calls")->type_name("DIR");
   auto* script_option =
       app.add_option("--script", script, "operator script; - reads it from standard input")
@@ -47,12 +78,14 @@ std::optional<Options> parse_command_line(int argc, const char* const argv[],
   auto* transcript_option =
       app.add_option("--transcript", transcript, "write every request and return as JSON Lines")
           ->type_name("FILE");
-  app.add_option("calls", words, "close CODE, getcli, calc; run in order in one process")
-      ->type_name("CALL");
+  app.add_option("calls", words, "close CODE, getcli, calc; run in order")->type_name("CALL");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     help_out << app.help();
+    return std::nullopt;
+  } catch (const CLI::CallForVersion& version) {
+    help_out << version.what() << "\n";
     return std::nullopt;
   } catch (const CLI::ParseError& error) {
     throw UsageError(error.what());

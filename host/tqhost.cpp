@@ -47,20 +47,23 @@ int run(const Options& options) {
     scripted = std::make_unique<ScriptedOperator>(*script, transcript);
     ui = scripted.get();
   } else {
-    // Answers piped in are shown after each prompt, as typed at a terminal.
+    // Answers piped in are shown after each prompt, as typed at a terminal. The
+    // screens go to the terminal; when the output is none (its results are being
+    // captured), to the error output, so that the output holds the results alone.
     const bool piped = ::isatty(STDIN_FILENO) == 0;
-    console = std::make_unique<ConsoleOperator>(std::cin, std::cout, transcript, piped);
+    std::ostream& screens = ::isatty(STDOUT_FILENO) != 0 ? std::cout : std::cerr;
+    console = std::make_unique<ConsoleOperator>(std::cin, screens, transcript, piped);
     ui = console.get();
   }
   Platform platform{files, *ui};
   Entries entries{
-      [&](const std::string& code) { closemo(platform, code); }, [&] { return getcli(platform); },
-      [&] { return calcit(platform, 0); },  // owner window: none
+      [&](const std::string& code) { return closemo(platform, code); },
+      [&] { return getcli(platform); }, [&] { return calcit(platform, 0); },  // owner window: none
   };
-  run_calls(options.calls, entries, transcript, std::cout);
+  const int status = run_calls(options.calls, entries, transcript, std::cout);
 
   if (scripted) warn_unused(scripted->next_unused());
-  return kExitOk;
+  return status;
 }
 
 }  // namespace

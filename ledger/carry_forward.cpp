@@ -4,17 +4,22 @@
 // new period.
 #include <unordered_map>
 
+#include "ledger/adjustment_check.h"
+#include "ledger/chart_of_accounts.h"
+#include "ledger/journal.h"
 #include "ledger/ledger_close.h"
-#include "records/adjustment_check.h"
-#include "records/chart_of_accounts.h"
+#include "ledger/new_period.h"
+#include "platform/ascii.h"
+#include "records/client_record.h"
 #include "records/fields.h"
-#include "records/journal.h"
+#include "records/journal_control.h"
 #include "records/numbers.h"
-#include "records/record_layouts.h"
 
 namespace tq {
 
 namespace {
+
+constexpr std::string_view kCompletionLabel = "4010:mclose";
 
 // The record number of each account's first index entry. The index is not written
 // during the close, so one pass over it serves every carried line.
@@ -40,54 +45,32 @@ void post_carried_amount(CloseContext& ctx, std::int32_t record_number, const st
     work.period_credits += amount;
   }
   const double current[] = {work.period_debits, work.period_credits, work.period_adjustments};
-  const Bytes current_text = encode_amounts(ctx, current, 15);
-  const Bytes history(work.record.begin() + account::kHistory,
-                      work.record.begin() + account::kHistory + 70);
-  store_account_record(ctx, current_text, history);
-}
-
-// Month and day "01" of the new processing date, with the entry's own year.
-std::string carried_date(const std::string& new_processing_date, const std::string& date) {
-  const std::string own = fixed_width(date, 6);
-  return fixed_width(new_processing_date, 6).substr(0, 2) + "01" + own.substr(4, 2);
-}
-
-std::string fiscal_year_end_date(const CloseContext& ctx) {
-  const std::string& processing = ctx.client.processing_date;
-  const int year = static_cast<int>(
-      numeric_value(processing.size() >= 6 ? processing.substr(4, 2) : std::string()));
-  const int month = static_cast<int>(numeric_value(processing.substr(0, 2)));
-  const int fiscal_month = static_cast<int>(numeric_value(ctx.client.fiscal_year_end.substr(0, 2)));
-  int end_year = year;
-  if (ctx.period.year_end || fiscal_month < month) end_year = year + 1;
-  if (end_year == 100) end_year = 0;
-  return ctx.client.fiscal_year_end + two_digits(end_year);
+  const Bytes current_text = encode_amounts(ctx, current, account::kCurrent);
+  const auto history = field_bytes(work.record, account::kHistory);
+  store_account_record(ctx, current_text, Bytes(history.begin(), history.end()));
 }
 
 void rewrite_control_record(CloseContext& ctx, std::int16_t carried, double total) {
-  const std::string& flags = ctx.control.report_flags;
-  const int new_month = static_cast<int>(numeric_value(ctx.dates.new_processing_date.substr(0, 2)));
-  const bool w2 = flags.size() >= 20 && flags[19] == 'P' && new_month < 3;
-  Bytes record(control::kLength, 0);
-  put_i16(record, control::kEntryCount, carried);
-  put_f64(record, control::kBalance, total);
-  put_text(record, control::kReportFlags, 25, std::string(19, ' ') + (w2 ? "P" : " "));
-  put_f32(record, control::kKeptNumber,
-          static_cast<float>(round_half_even(ctx.control.kept_number)));
-  ctx.open(kControlSlot, "\\GLTRAN.CTL", static_cast<int>(control::kLength), /*keep_name=*/true);
+  const Bytes record = control::encode(
+      {.entry_count = carried,
+       .balance = total,
+       .report_flags = new_report_flags(ctx.control.report_flags, ctx.dates.new_processing_date),
+       .kept_number = static_cast<float>(round_half_even(ctx.control.kept_number))});
+  ctx.open(kControlSlot, kControlFile, static_cast<int>(control::kLength), /*keep_name=*/true);
   if (!ctx.demo()) ctx.write(kControlSlot, 1, record);
   ctx.close(kControlSlot);
 }
 
 void rewrite_client_record(CloseContext& ctx) {
   constexpr int kClientSlot = 1;
-  Bytes record = ctx.client.record1;
-  record.resize(client1::kLength, 0);
-  put_text(record, client1::kFiscalYearEndDate, 6, fiscal_year_end_date(ctx));
-  put_text(record, client1::kProcessingDate, 6, ctx.dates.new_processing_date);
-  put_i16(record, client1::kFiscalYearEnd,
-          static_cast<std::int16_t>(numeric_value(ctx.client.fiscal_year_end)));
-  ctx.open(kClientSlot, "\\CLIENT.", static_cast<int>(client1::kLength), /*keep_name=*/true);
+  const Bytes& as_read = ctx.client.record1;
+  ClientRecord1 client = client1::decode(record_copy(as_read, client1::kLength));
+  client.fiscal_year_end_date = next_fiscal_year_end_date(
+      ctx.client.processing_date, ctx.client.fiscal_year_end, ctx.period.year_end);
+  client.processing_date = ctx.dates.new_processing_date;
+  client.fiscal_year_end = static_cast<std::int16_t>(numeric_value(ctx.client.fiscal_year_end));
+  const Bytes record = client1::encode(client, as_read);
+  ctx.open(kClientSlot, kClientFile, static_cast<int>(client1::kLength), /*keep_name=*/true);
   if (!ctx.demo()) ctx.write(kClientSlot, 1, record);
   ctx.close(kClientSlot);
 }
@@ -96,17 +79,16 @@ void rewrite_client_record(CloseContext& ctx) {
 
 void carry_forward_and_complete(CloseContext& ctx) {
   LedgerState& ledger = ctx.ledger;
-  ledger.read_only = true;
   std::int16_t carried = 0;
   double total = 0;
   std::unordered_map<std::string, std::int16_t> index;
   bool index_read = false;
 
   for (std::size_t i = 0; i < ledger.journal_list.size(); ++i) {
-    const std::string code = upper(ledger.journal_list[i].code);
+    const std::string code = ascii_upper(ledger.journal_list[i].code);
     if (code != "REVJ" && code != "RECJ") continue;
-    check_padj(ctx, i, false);
-    JournalFields line = ledger.journal;
+    read_listed_entry(ctx, i);
+    JournalLine line = ledger.journal;
     if (code == "REVJ") {
       line.code = "REVX";
       line.amount = -line.amount;
@@ -129,7 +111,7 @@ void carry_forward_and_complete(CloseContext& ctx) {
   }
 
   ctx.close_all();
-  ctx.trace("4010:mclose");
+  ctx.trace(kCompletionLabel);
   rewrite_control_record(ctx, carried, total);
   if (!ctx.demo() && carried == 0) ctx.write_text_file(ctx.client_file("\\GLTRAN."), "");
   rewrite_client_record(ctx);

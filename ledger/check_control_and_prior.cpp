@@ -4,22 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "close/data_files.h"
+#include "context/close_mark.h"
+#include "context/data_files.h"
 #include "ledger/ledger_close.h"
-#include "records/fields.h"
-#include "records/record_layouts.h"
+#include "records/check_control.h"
 
 namespace tq {
 
 namespace {
 
+// The stages of the copy into "prior".
+constexpr std::string_view kListingLabel = "L841:mclose";
+constexpr std::string_view kCopyingLabel = "L858:mclose";
+constexpr std::string_view kCopiedLabel = "L865:mclose";
+
 void reset_check_control(CloseContext& ctx) {
   constexpr int kCheckSlot = 1;
   ctx.open_falling_back(kCheckSlot, "\\CHECK.CTL", static_cast<int>(check_control::kLength));
-  Bytes record(check_control::kLength, 0);
-  put_i32(record, 0, 0);
-  put_text(record, 4, 8, "");
-  ctx.write(kCheckSlot, 1, record);
+  ctx.write(kCheckSlot, 1, check_control::encode({.number = 0, .text = ""}));
   ctx.close(kCheckSlot);
 }
 
@@ -34,7 +36,7 @@ void prepare_prior_directory(CloseContext& ctx) {
 
 void copy_into_prior(CloseContext& ctx) {
   ctx.arm_trap();
-  ctx.trace("L841:mclose");
+  ctx.trace(kListingLabel);
   const std::string base = ctx.client_file("\\");
   std::vector<std::string> names;
   ctx.attempt([&] {
@@ -45,16 +47,18 @@ void copy_into_prior(CloseContext& ctx) {
       names.push_back(entry.name);
     }
   });
-  ctx.trace("L858:mclose");
+  ctx.trace(kCopyingLabel);
   ctx.close_all();  // the client's own files are not held while they are copied
   for (const std::string& name : names) ctx.copy(base + name, base + "prior\\" + name);
-  ctx.trace("L865:mclose");
+  mark_restore_point_complete(ctx, names);
+  ctx.trace(kCopiedLabel);
 }
 
 }  // namespace
 
 void reset_check_control_and_back_up(CloseContext& ctx) {
   ctx.current_file_name = ctx.client_file("\\CHECK.CTL");
+  mark_close_started(ctx);  // from here on the books change
   reset_check_control(ctx);
   // Creating, clearing and filling "prior" runs with the trap off; in demo mode it
   // stays off until the driver arms it again near the end of the close.

@@ -4,8 +4,8 @@
 
 namespace tq {
 
-void shift_history(WorkingCopy& work, int periods) {
-  for (int k = periods; k >= 1; --k) work.history[k + 1] = work.history[k];
+void shift_history(History& history, int periods) {
+  for (int k = periods; k >= 1; --k) history[k + 1] = history[k];
 }
 
 bool is_balance_sheet_account(const std::string& account, const std::string& first_income) {

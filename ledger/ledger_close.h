@@ -1,7 +1,8 @@
 #pragma once
 // The ledger close steps, in the order the driver runs them.
 
-#include "close/close_context.h"
+#include "context/close_context.h"
+#include "ledger/account_roll.h"
 
 namespace tq {
 
@@ -10,5 +11,8 @@ void collect_journal_list(CloseContext& ctx);
 void roll_forward(CloseContext& ctx);
 void capital_pass(CloseContext& ctx);
 void carry_forward_and_complete(CloseContext& ctx);
+
+// The periods, the period closed and the months advanced of the close being run.
+RollTerms roll_terms(const CloseContext& ctx);
 
 }  // namespace tq

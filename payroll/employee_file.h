@@ -1,9 +1,10 @@
 #pragma once
 // The employee files and the steps that read and write one employee record.
 
+#include <cstdint>
 #include <string_view>
 
-#include "close/close_context.h"
+#include "context/close_context.h"
 
 namespace tq {
 
@@ -20,14 +21,14 @@ inline constexpr int kRecordSlot = 2;
 // year reads as 0, is no termination.
 bool left_before(std::string_view termination_date, std::string_view new_processing_date);
 
-// READEMPLOYEES: reads record ctx.payroll.record_number of the employee file (slot
-// 2) into the record area, decodes its three groups of amounts and sets the
+// READEMPLOYEES: reads record `record_number` of the employee file (slot 2) into
+// the record area, decodes its three groups of amounts and sets the
 // terminated-employee flag when the termination test says so.
-void read_employee(CloseContext& ctx);
+void read_employee(CloseContext& ctx, std::int32_t record_number);
 
 // WRITEEMPLOYEES: clears the current amounts, and the quarter-to-date and
 // year-to-date amounts as the clearing flags ask, and writes the record back under
-// the same record number (not in demo mode).
-void write_employee(CloseContext& ctx);
+// the record number it was read from (not in demo mode).
+void write_employee(CloseContext& ctx, std::int32_t record_number);
 
 }  // namespace tq

@@ -1,9 +1,10 @@
 #pragma once
 // The payee files and the steps that read and write one payee record.
 
+#include <cstdint>
 #include <string_view>
 
-#include "close/close_context.h"
+#include "context/close_context.h"
 
 namespace tq {
 
@@ -14,12 +15,13 @@ inline constexpr int kIndexSlot = 4;
 inline constexpr int kRecordSlot = 5;
 }  // namespace payee_files
 
-// READPAYEE: reads record ctx.payroll.record_number of the payee file (slot 5) into
-// the record area and decodes its two groups of amounts.
-void read_payee(CloseContext& ctx);
+// READPAYEE: reads record `record_number` of the payee file (slot 5) into the
+// record area and decodes its two groups of amounts.
+void read_payee(CloseContext& ctx, std::int32_t record_number);
 
 // WRITEPAYEE: clears the current amounts, and the year-to-date amounts when the
-// clear-YTD flag is on, and writes the record back (not in demo mode).
-void write_payee(CloseContext& ctx);
+// clear-YTD flag is on, and writes the record back under the record number it was
+// read from (not in demo mode).
+void write_payee(CloseContext& ctx, std::int32_t record_number);
 
 }  // namespace tq

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "close/close_context.h"
+#include "context/close_context.h"
 
 namespace tq {
 

@@ -3,14 +3,16 @@
 // is kept as "oldemp", and the new pair takes the employee files' names.
 #include "payroll/employee_file.h"
 #include "payroll/payroll_close.h"
+#include "records/employee_record.h"
 #include "records/fields.h"
-#include "records/record_layouts.h"
+#include "records/index_entry.h"
 
 namespace tq {
 
 namespace {
 
 constexpr std::string_view kLabel = "inTerminateEmployees";
+constexpr std::string_view kEndLabel = "ENDOF Terminate Employees";
 constexpr int kNewIndexSlot = 3;
 constexpr int kNewRecordSlot = 4;
 
@@ -37,8 +39,7 @@ std::int16_t copy_kept_employees(CloseContext& ctx) {
     if (record_number == 0) continue;  // entries not in use are not carried
 
     pay.terminated_employee = false;
-    pay.record_number = record_number;
-    read_employee(ctx);
+    read_employee(ctx, record_number);
     ctx.trace(kLabel);
     if (!pay.terminated_employee) {
       ++pay.kept_count;
@@ -84,7 +85,7 @@ void terminate_employees(CloseContext& ctx) {
     if (kept > 0) replace_employee_files(ctx);
   }
   ctx.payroll.terminated_employee = false;
-  ctx.trace("ENDOF Terminate Employees");
+  ctx.trace(kEndLabel);
 }
 
 }  // namespace tq

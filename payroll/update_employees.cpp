@@ -1,14 +1,19 @@
 // UPDATEEMPLOYEES: clears the period's payroll amounts of every employee.
 #include "payroll/employee_file.h"
 #include "payroll/payroll_close.h"
+#include "records/employee_record.h"
 #include "records/fields.h"
-#include "records/record_layouts.h"
+#include "records/index_entry.h"
 
 namespace tq {
 
+namespace {
+constexpr std::string_view kUpdateLabel = "UPDATEEMPLOYEES";
+}  // namespace
+
 void update_employees(CloseContext& ctx) {
   using namespace employee_files;
-  ctx.trace("UPDATEEMPLOYEES");
+  ctx.trace(kUpdateLabel);
   ctx.close_all();  // the ledger files too
   ctx.open(kIndexSlot, kIndex, index_entry::kLength);
   ctx.open(kRecordSlot, kRecords, employee::kLength);
@@ -18,9 +23,8 @@ void update_employees(CloseContext& ctx) {
     const Bytes index = ctx.read(kIndexSlot, entry);
     const std::int16_t record_number = get_i16(index, index_entry::kRecordNumber);
     if (record_number == 0) continue;  // entry not in use
-    ctx.payroll.record_number = record_number;
-    read_employee(ctx);
-    write_employee(ctx);
+    read_employee(ctx, record_number);
+    write_employee(ctx, record_number);
   }
 
   ctx.close(kIndexSlot);

@@ -2,13 +2,18 @@
 #include "payroll/payee_file.h"
 #include "payroll/payroll_close.h"
 #include "records/fields.h"
-#include "records/record_layouts.h"
+#include "records/index_entry.h"
+#include "records/payee_record.h"
 
 namespace tq {
 
+namespace {
+constexpr std::string_view kUpdateLabel = "UPDATEPAYEE";
+}  // namespace
+
 void update_payees(CloseContext& ctx) {
   using namespace payee_files;
-  ctx.trace("UPDATEPAYEE");
+  ctx.trace(kUpdateLabel);
   ctx.close_all();
   ctx.open(kIndexSlot, kIndex, index_entry::kLength);
   ctx.open(kRecordSlot, kRecords, payee::kLength);
@@ -19,9 +24,8 @@ void update_payees(CloseContext& ctx) {
     const std::int16_t record_number = get_i16(index, index_entry::kRecordNumber);
     // A payee is only handled when its record number lies within the index count.
     if (record_number <= 0 || record_number > count) continue;
-    ctx.payroll.record_number = record_number;
-    read_payee(ctx);
-    write_payee(ctx);
+    read_payee(ctx, record_number);
+    write_payee(ctx, record_number);
   }
 
   // The payee files stay open: the driver closes every file after this step.

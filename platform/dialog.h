@@ -16,15 +16,15 @@ enum class ControlKind { kLabel, kGroup, kButton, kEdit, kList };
 // Style bits that matter to the faces; the Win32 face turns them into window styles.
 namespace style {
 inline constexpr unsigned kTabStop = 1u << 0;
-inline constexpr unsigned kFixedFont = 1u << 1;      // the system's fixed-pitch font
-inline constexpr unsigned kRightAlign = 1u << 2;     // label text right-aligned
-inline constexpr unsigned kCentreText = 1u << 3;     // button text centred
-inline constexpr unsigned kSunken = 1u << 4;         // sunken client edge
-inline constexpr unsigned kHScroll = 1u << 5;        // scrolls sideways / horizontal bar
-inline constexpr unsigned kVScroll = 1u << 6;        // vertical scroll bar
-inline constexpr unsigned kNotify = 1u << 7;         // list reports selection and double clicks
-inline constexpr unsigned kNoSort = 1u << 8;         // list keeps insertion order
-inline constexpr unsigned kAutoHScroll = 1u << 9;    // edit scrolls sideways
+inline constexpr unsigned kFixedFont = 1u << 1;    // the system's fixed-pitch font
+inline constexpr unsigned kRightAlign = 1u << 2;   // label text right-aligned
+inline constexpr unsigned kCentreText = 1u << 3;   // button text centred
+inline constexpr unsigned kSunken = 1u << 4;       // sunken client edge
+inline constexpr unsigned kHScroll = 1u << 5;      // scrolls sideways / horizontal bar
+inline constexpr unsigned kVScroll = 1u << 6;      // vertical scroll bar
+inline constexpr unsigned kNotify = 1u << 7;       // list reports selection and double clicks
+inline constexpr unsigned kNoSort = 1u << 8;       // list keeps insertion order
+inline constexpr unsigned kAutoHScroll = 1u << 9;  // edit scrolls sideways
 }  // namespace style
 
 struct ControlSpec {
@@ -37,17 +37,18 @@ struct ControlSpec {
 
 struct DialogLayout {
   std::string title;
-  int width = 0, height = 0;  // dialog units
+  int width = 0, height = 0;          // dialog units
   std::vector<ControlSpec> controls;  // creation order = tab order
   std::vector<std::string> items;     // list-box lines, in order
   int list_horizontal_extent = 0;     // pixels, 0 = none
   std::string font_name = "MS Sans Serif";
   int font_points = 8;
-  bool close_box = false;     // system menu with close control
+  bool close_box = false;  // system menu with close control
   bool minimize_box = false;
   bool centred = true;
-  int initial_focus = 0;      // control id that has the focus when the dialog opens, 0 = system's choice
-  bool program_icon = false;  // small icon "PROGRAM" from the library's resources
+  // The control id that has the focus when the dialog opens, 0 = system's choice.
+  int initial_focus = 0;
+  bool program_icon = false;      // small icon "PROGRAM" from the library's resources
   std::int32_t owner_window = 0;  // the caller's window handle, 0 = no owner
 };
 

@@ -9,16 +9,16 @@
 namespace tq {
 
 namespace code {
-inline constexpr int kOverflow = 6;         // a value does not fit its field
-inline constexpr int kBadFileSlot = 52;     // operation on a slot that is not open
+inline constexpr int kOverflow = 6;      // a value does not fit its field
+inline constexpr int kBadFileSlot = 52;  // operation on a slot that is not open
 inline constexpr int kFileNotFound = 53;
-inline constexpr int kBadFileMode = 54;     // operation the open mode does not allow
-inline constexpr int kFileAlreadyOpen = 55; // opening a slot that is in use
+inline constexpr int kBadFileMode = 54;      // operation the open mode does not allow
+inline constexpr int kFileAlreadyOpen = 55;  // opening a slot that is in use
 inline constexpr int kDiskFull = 61;
 inline constexpr int kReadPastEnd = 62;
-inline constexpr int kBadRecordNumber = 63; // record number below 1
-inline constexpr int kPermissionDenied = 70; // refused, or held or locked elsewhere
-inline constexpr int kPathFileAccess = 75;  // any other system failure
+inline constexpr int kBadRecordNumber = 63;   // record number below 1
+inline constexpr int kPermissionDenied = 70;  // refused, or held or locked elsewhere
+inline constexpr int kPathFileAccess = 75;    // any other system failure
 inline constexpr int kPathNotFound = 76;
 }  // namespace code
 

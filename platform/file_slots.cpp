@@ -48,30 +48,35 @@ Bytes FileSlots::read(int slot, std::int32_t record_number) {
   Slot& s = open_slot(slot);
   if (record_number < 1) throw Failure(code::kBadRecordNumber);
   Bytes record(static_cast<std::size_t>(s.record_length), 0);
-  const auto offset = static_cast<std::uint64_t>(record_number - 1) *
-                      static_cast<std::uint64_t>(s.record_length);
+  const auto offset =
+      static_cast<std::uint64_t>(record_number - 1) * static_cast<std::uint64_t>(s.record_length);
   s.file->read(offset, record);
   return record;
 }
 
-void FileSlots::write(int slot, std::int32_t record_number,
-                      std::span<const std::uint8_t> record) {
+void FileSlots::write(int slot, std::int32_t record_number, std::span<const std::uint8_t> record) {
   Slot& s = open_slot(slot);
   if (record_number < 1) throw Failure(code::kBadRecordNumber);
   // A record is always written at its full length: short data is padded with
   // zero bytes, long data is cut.
   Bytes buffer(static_cast<std::size_t>(s.record_length), 0);
   std::copy_n(record.begin(), std::min(record.size(), buffer.size()), buffer.begin());
-  const auto offset = static_cast<std::uint64_t>(record_number - 1) *
-                      static_cast<std::uint64_t>(s.record_length);
+  const auto offset =
+      static_cast<std::uint64_t>(record_number - 1) * static_cast<std::uint64_t>(s.record_length);
   s.file->write(offset, buffer);
 }
 
-std::uint64_t FileSlots::size(int slot) { return open_slot(slot).file->size(); }
+std::uint64_t FileSlots::size(int slot) {
+  return open_slot(slot).file->size();
+}
 
-int FileSlots::record_length(int slot) const { return open_slot(slot).record_length; }
+int FileSlots::record_length(int slot) const {
+  return open_slot(slot).record_length;
+}
 
-const std::string& FileSlots::path(int slot) const { return open_slot(slot).path; }
+const std::string& FileSlots::path(int slot) const {
+  return open_slot(slot).path;
+}
 
 void FileSlots::close(int slot) {
   if (is_open(slot)) slots_[static_cast<std::size_t>(slot)].file.reset();

@@ -52,7 +52,17 @@ struct PathAttributes {
   bool directory = false;
   bool hidden = false;
   bool system = false;
+  // The last component is a symbolic link, junction or other reparse point; the
+  // other attributes are those of what it leads to.
+  bool link = false;
   std::uint64_t size = 0;
+};
+
+// A lock taken with FileSystem::try_lock. Letting it go removes its lock file and
+// releases the lock; the system releases the lock by itself when the holder dies.
+class HeldLock {
+ public:
+  virtual ~HeldLock() = default;
 };
 
 class FileSystem {
@@ -73,6 +83,11 @@ class FileSystem {
   virtual void make_directory(const std::string& path) = 0;
   // The attributes of a path, or nothing when it does not exist or cannot be examined.
   virtual std::optional<PathAttributes> attributes(const std::string& path) = 0;
+  // Takes the lock of a lock file, creating the file when missing, for as long as
+  // the result lives; nothing when another holder (another process, another
+  // workstation, another call) has it. The lock does not stand in the way of any
+  // other operation. A lock file whose name begins with a period is hidden.
+  virtual std::unique_ptr<HeldLock> try_lock(const std::string& path) = 0;
   // Pause before trying again an operation that failed on a file held elsewhere.
   virtual void pause_before_retry() = 0;
 };

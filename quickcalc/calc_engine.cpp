@@ -125,15 +125,12 @@ void CalcEngine::add(double amount) {
         __builtin_add_overflow(total_, static_cast<std::int64_t>(delta), &sum))
       return;
   } else {
-    // Twice the delta, rounded whole, is odd exactly when the delta lies half-way;
-    // then the sum goes to whichever neighbour is even.
-    const auto twice = static_cast<std::int64_t>(nearest_whole(2.0 * delta));
-    if (twice % 2 == 0) {
-      if (__builtin_add_overflow(total_, twice / 2, &sum)) return;
-    } else {
-      if (__builtin_add_overflow(total_, (twice - 1) / 2, &sum)) return;
-      if ((sum & 1) != 0 && __builtin_add_overflow(sum, 1, &sum)) return;
-    }
+    // The nearest whole number of hundredths; an amount lying exactly half-way
+    // leaves the choice of neighbour to the sum, which must be even.
+    const double nearest = nearest_whole(delta);
+    auto step = static_cast<std::int64_t>(nearest);
+    if (is_half_way(delta) && (total_ & 1) != 0) step += nearest > delta ? -1 : 1;
+    if (__builtin_add_overflow(total_, step, &sum)) return;
   }
   total_ = sum;
 }

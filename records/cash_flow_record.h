@@ -1,34 +1,38 @@
 #pragma once
-// One line of the cash-flow file "TQCIP.": its read step and WRITECIP. The
-// account number, the three current amounts and the history live in the close's
-// working copy (shared with the chart of accounts); the line's description and
-// type codes are held apart.
+// The cash-flow file "TQCIP.": records of 146 bytes, one line each, every byte owned.
 
-#include <cstdint>
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "close/close_context.h"
+#include "records/fields.h"
+#include "records/packed_amount.h"
 
 namespace tq {
 
-namespace cash_flow_files {
-inline constexpr int kRecordSlot = 7;
-inline constexpr int kIndexSlot = 8;
-}  // namespace cash_flow_files
+namespace cash_flow {
+inline constexpr std::size_t kLength = 146;
+inline constexpr TextField kNumber{0, 6};
+inline constexpr TextField kDescription{6, 30};
+inline constexpr TextField kTypeCodes{36, 25};
+inline constexpr PackedField kCurrent{61, 3};
+inline constexpr PackedField kHistory{76, 14};
+}  // namespace cash_flow
 
-struct CashFlowLine {
+struct CashFlowRecord {
+  std::string number;       // 6 characters
   std::string description;  // 30 characters
   std::string type_codes;   // 25 characters
+  std::array<double, 3> current{};
+  std::array<double, 14> history{};
 };
 
-// "9010:mclose": reads the record into the working copy. For an R-marked line it
-// decodes the current amounts and history entries 1 to N + 1 (entry 14 is zero for
-// a 12-period client); otherwise the amounts are left as they were.
-void read_cash_flow_line(CloseContext& ctx, std::int32_t record_number, CashFlowLine& line);
-
-// WRITECIP: writes the working copy back to its record number with the current
-// amounts cleared; nothing is written for a line that is not R-marked or in demo
-// mode.
-void write_cash_flow_line(CloseContext& ctx, const CashFlowLine& line);
+namespace cash_flow {
+// A record of kLength bytes.
+CashFlowRecord decode(std::span<const std::uint8_t> record);
+// Throws Failure(code::kOverflow) for an amount too large to store.
+std::vector<std::uint8_t> encode(const CashFlowRecord& value);
+}  // namespace cash_flow
 
 }  // namespace tq

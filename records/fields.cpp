@@ -101,18 +101,61 @@ std::string trim(std::string_view text) {
   return trim_right(text.substr(begin));
 }
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
+std::string get_text(std::span<const std::uint8_t> rec, TextField field) {
+  return get_text(rec, field.offset, field.width);
+}
+void put_text(std::span<std::uint8_t> rec, TextField field, std::string_view text) {
+  put_text(rec, field.offset, field.width, text);
+}
+std::int16_t get_i16(std::span<const std::uint8_t> rec, Int16Field field) {
+  return get_i16(rec, field.offset);
+}
+void put_i16(std::span<std::uint8_t> rec, Int16Field field, std::int16_t value) {
+  put_i16(rec, field.offset, value);
+}
+std::int32_t get_i32(std::span<const std::uint8_t> rec, Int32Field field) {
+  return get_i32(rec, field.offset);
+}
+void put_i32(std::span<std::uint8_t> rec, Int32Field field, std::int32_t value) {
+  put_i32(rec, field.offset, value);
+}
+double get_f64(std::span<const std::uint8_t> rec, DoubleField field) {
+  return get_f64(rec, field.offset);
+}
+void put_f64(std::span<std::uint8_t> rec, DoubleField field, double value) {
+  put_f64(rec, field.offset, value);
+}
+float get_f32(std::span<const std::uint8_t> rec, SingleField field) {
+  return get_f32(rec, field.offset);
+}
+void put_f32(std::span<std::uint8_t> rec, SingleField field, float value) {
+  put_f32(rec, field.offset, value);
+}
+std::uint8_t get_byte(std::span<const std::uint8_t> rec, ByteField field) {
+  check_field(rec.size(), field.offset, field.width);
+  return rec[field.offset];
+}
+void put_byte(std::span<std::uint8_t> rec, ByteField field, std::uint8_t value) {
+  check_field(rec.size(), field.offset, field.width);
+  rec[field.offset] = value;
 }
 
-// Values outside 0..99 are written in full ("100", "-05"): nothing is cut.
-std::string two_digits(int value) {
-  if (value < 0) return fmt::format("-{:02d}", -static_cast<long long>(value));
-  return fmt::format("{:02d}", value);
+std::span<const std::uint8_t> bytes_at(std::span<const std::uint8_t> rec, std::size_t offset,
+                                       std::size_t width) {
+  check_field(rec.size(), offset, width);
+  return rec.subspan(offset, width);
+}
+
+std::span<std::uint8_t> bytes_at(std::span<std::uint8_t> rec, std::size_t offset,
+                                 std::size_t width) {
+  check_field(rec.size(), offset, width);
+  return rec.subspan(offset, width);
+}
+
+std::vector<std::uint8_t> record_copy(std::span<const std::uint8_t> original, std::size_t length) {
+  std::vector<std::uint8_t> record(length, 0);
+  std::copy_n(original.begin(), std::min(original.size(), length), record.begin());
+  return record;
 }
 
 }  // namespace tq

@@ -186,9 +186,18 @@ double round_half_even(double value, int decimals) {
   return std::strtod(text.c_str(), nullptr);
 }
 
+bool is_half_way(double value) {
+  if (!std::isfinite(value) || value == 0) return false;
+  const Decimal d = decimal_of(value);
+  const int point = d.point();  // the first digit after the point
+  if (point < 0 || point >= static_cast<int>(d.digits.size())) return false;
+  const auto at = static_cast<std::size_t>(point);
+  return d.digits[at] == '5' && d.digits.find_first_not_of('0', at + 1) == std::string::npos;
+}
+
 std::string format_mask(double value, std::string_view mask) {
   const Mask m = parse_mask(mask);
-  if (!std::isfinite(value)) return "%" + fmt::format("{}", value);
+  if (!std::isfinite(value)) return fmt::format("%{}", value);
 
   const Decimal d = decimal_of(value);
   std::string units = rounded_units(d, m.decimals, Ties::kAwayFromZero);
@@ -205,7 +214,7 @@ std::string format_mask(double value, std::string_view mask) {
   // The "0" before the point of a value below 1 is shown only where there is room.
   if (text.size() > m.width && integer == "0" && m.point) text = sign + tail;
   if (text.size() > m.width)
-    return "%" + (sign + (m.commas ? with_commas(integer) : integer) + tail);
+    return fmt::format("%{}{}{}", sign, m.commas ? with_commas(integer) : integer, tail);
   return std::string(m.width - text.size(), ' ') + text;
 }
 

@@ -17,6 +17,11 @@ namespace tq {
 // and NaN come back unchanged; a result of zero is +0.
 double round_half_even(double value, int decimals = 0);
 
+// Whether the value, judged the same way, lies exactly half-way between two whole
+// numbers (2.5, -0.5, and 101.49999999999999 for 1.015 x 100); false for
+// infinity and NaN.
+bool is_half_way(double value);
+
 // Formats value with a numeric mask such as "###,###.##", "#,###,###.##",
 // "###,###,###.##", "#########.##" or "####": right-aligned in a field as wide as
 // the mask, decimals rounded half away from zero, "0" before the point when the

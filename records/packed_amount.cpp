@@ -1,10 +1,12 @@
 #include "records/packed_amount.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "platform/failure.h"
+#include "records/fields.h"
 
 namespace tq {
 
@@ -64,6 +66,16 @@ std::vector<std::uint8_t> encode_run(std::span<const double> values) {
     run.insert(run.end(), packed.begin(), packed.end());
   }
   return run;
+}
+
+double get_amount(std::span<const std::uint8_t> rec, PackedField field, std::size_t i) {
+  return i <= field.count ? decode_amount(field_bytes(rec, field), i) : 0.0;
+}
+
+void put_amounts(std::span<std::uint8_t> rec, PackedField field, std::span<const double> amounts) {
+  std::vector<double> all(field.count, 0.0);
+  std::copy_n(amounts.begin(), std::min(amounts.size(), field.count), all.begin());
+  put_field_bytes(rec, field, encode_run(all));
 }
 
 }  // namespace tq

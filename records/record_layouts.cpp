@@ -6,123 +6,121 @@ namespace tq {
 
 namespace {
 
-using K = FieldKind;
-
 constexpr std::array kClient1 = {
-    FieldSpec{"client name", 0, 35, K::kText},
-    FieldSpec{"carried text 35", 35, 35, K::kText},
-    FieldSpec{"carried text 70", 70, 35, K::kText},
-    FieldSpec{"fiscal year-end date", 105, 6, K::kText},
-    FieldSpec{"not used 111", 111, 9, K::kBytes},
-    FieldSpec{"processing date", 120, 6, K::kText},
-    FieldSpec{"fiscal year-end", 126, 2, K::kInt16},
-    FieldSpec{"first income-statement account", 128, 6, K::kText},
-    FieldSpec{"carried account 134", 134, 6, K::kText},
-    FieldSpec{"carried text 140", 140, 6, K::kText},
-    FieldSpec{"carried 146", 146, 5, K::kText},
+    FieldSpec{"client name", client1::kName},
+    FieldSpec{"carried text 35", client1::kCarriedText35},
+    FieldSpec{"carried text 70", client1::kCarriedText70},
+    FieldSpec{"fiscal year-end date", client1::kFiscalYearEndDate},
+    FieldSpec{"not used 111", client1::kUnused111},
+    FieldSpec{"processing date", client1::kProcessingDate},
+    FieldSpec{"fiscal year-end", client1::kFiscalYearEnd},
+    FieldSpec{"first income-statement account", client1::kFirstIncomeAccount},
+    FieldSpec{"carried account 134", client1::kCarriedAccount134},
+    FieldSpec{"carried text 140", client1::kCarriedText140},
+    FieldSpec{"carried 146", client1::kCarried146},
 };
 
 constexpr std::array kClient2 = {
-    FieldSpec{"not read 0", 0, 93, K::kBytes},
-    FieldSpec{"YTD detail code", 93, 1, K::kText},
-    FieldSpec{"capital closing account", 94, 6, K::kText},
-    FieldSpec{"not used 100", 100, 50, K::kText},
-    FieldSpec{"periods per year", 150, 1, K::kByte},
+    FieldSpec{"not read 0", client2::kNotRead0},
+    FieldSpec{"YTD detail code", client2::kYtdDetailCode},
+    FieldSpec{"capital closing account", client2::kCapitalAccount},
+    FieldSpec{"not used 100", client2::kNotUsed100},
+    FieldSpec{"periods per year", client2::kPeriodsPerYear},
 };
 
 constexpr std::array kControl = {
-    FieldSpec{"journal entry count", 0, 2, K::kInt16},
-    FieldSpec{"journal balance", 2, 8, K::kDouble},
-    FieldSpec{"report flags", 10, 25, K::kText},
-    FieldSpec{"kept number", 35, 4, K::kSingle},
+    FieldSpec{"journal entry count", control::kEntryCount},
+    FieldSpec{"journal balance", control::kBalance},
+    FieldSpec{"report flags", control::kReportFlags},
+    FieldSpec{"kept number", control::kKeptNumber},
 };
 
 constexpr std::array kJournal = {
-    FieldSpec{"code", 0, 4, K::kText},       FieldSpec{"date", 4, 6, K::kText},
-    FieldSpec{"reference", 10, 5, K::kText}, FieldSpec{"description", 15, 25, K::kText},
-    FieldSpec{"account", 40, 6, K::kText},   FieldSpec{"amount", 46, 8, K::kDouble},
+    FieldSpec{"code", journal::kCode},           FieldSpec{"date", journal::kDate},
+    FieldSpec{"reference", journal::kReference}, FieldSpec{"description", journal::kDescription},
+    FieldSpec{"account", journal::kAccount},     FieldSpec{"amount", journal::kAmount},
 };
 
 constexpr std::array kCheckControl = {
-    FieldSpec{"number", 0, 4, K::kInt32},
-    FieldSpec{"text", 4, 8, K::kText},
+    FieldSpec{"number", check_control::kNumber},
+    FieldSpec{"text", check_control::kText},
 };
 
 constexpr std::array kIndexEntry = {
-    FieldSpec{"key", 0, 6, K::kText},
-    FieldSpec{"record number", 6, 2, K::kInt16},
+    FieldSpec{"key", index_entry::kKey},
+    FieldSpec{"record number", index_entry::kRecordNumber},
 };
 
 constexpr std::array kAccount = {
-    FieldSpec{"account number", 0, 6, K::kText},
-    FieldSpec{"description", 6, 30, K::kText},
-    FieldSpec{"type codes", 36, 27, K::kText},
-    FieldSpec{"current amounts", 63, 15, K::kPacked, 3},
-    FieldSpec{"balance history", 78, 70, K::kPacked, 14},
-    FieldSpec{"prior-year amounts", 148, 65, K::kPacked, 13},
+    FieldSpec{"account number", account::kNumber},
+    FieldSpec{"description", account::kDescription},
+    FieldSpec{"type codes", account::kTypeCodes},
+    FieldSpec{"current amounts", account::kCurrent},
+    FieldSpec{"balance history", account::kHistory},
+    FieldSpec{"prior-year amounts", account::kPriorYear},
 };
 
 constexpr std::array kCashFlow = {
-    FieldSpec{"account number", 0, 6, K::kText},
-    FieldSpec{"description", 6, 30, K::kText},
-    FieldSpec{"type codes", 36, 25, K::kText},
-    FieldSpec{"current amounts", 61, 15, K::kPacked, 3},
-    FieldSpec{"balance history", 76, 70, K::kPacked, 14},
+    FieldSpec{"account number", cash_flow::kNumber},
+    FieldSpec{"description", cash_flow::kDescription},
+    FieldSpec{"type codes", cash_flow::kTypeCodes},
+    FieldSpec{"current amounts", cash_flow::kCurrent},
+    FieldSpec{"balance history", cash_flow::kHistory},
 };
 
 constexpr std::array kEmployee = {
-    FieldSpec{"key", 0, 6, K::kText},
-    FieldSpec{"text 6", 6, 30, K::kText},
-    FieldSpec{"text 36", 36, 30, K::kText},
-    FieldSpec{"text 66", 66, 30, K::kText},
-    FieldSpec{"text 96", 96, 2, K::kText},
-    FieldSpec{"text 98", 98, 9, K::kText},
-    FieldSpec{"text 107", 107, 9, K::kText},
-    FieldSpec{"text 116", 116, 2, K::kText},
-    FieldSpec{"text 118", 118, 6, K::kText},
-    FieldSpec{"termination date", 124, 6, K::kText},
-    FieldSpec{"text 130", 130, 6, K::kText},
-    FieldSpec{"text 136", 136, 6, K::kText},
-    FieldSpec{"text 142", 142, 6, K::kText},
-    FieldSpec{"text 148", 148, 6, K::kText},
-    FieldSpec{"text 154", 154, 6, K::kText},
-    FieldSpec{"current single", 160, 5, K::kPacked, 1},
-    FieldSpec{"quarter-to-date single", 165, 5, K::kPacked, 1},
-    FieldSpec{"year-to-date single", 170, 5, K::kPacked, 1},
-    FieldSpec{"preserved 175", 175, 3, K::kBytes},
-    FieldSpec{"text 178", 178, 3, K::kText},
-    FieldSpec{"text 181", 181, 3, K::kText},
-    FieldSpec{"text 184", 184, 3, K::kText},
-    FieldSpec{"current payroll", 187, 45, K::kPacked, 9},
-    FieldSpec{"quarter-to-date payroll", 232, 45, K::kPacked, 9},
-    FieldSpec{"year-to-date payroll", 277, 45, K::kPacked, 9},
-    FieldSpec{"preserved 322", 322, 10, K::kBytes},
+    FieldSpec{"key", employee::kKey},
+    FieldSpec{"text 6", employee::kText6},
+    FieldSpec{"text 36", employee::kText36},
+    FieldSpec{"text 66", employee::kText66},
+    FieldSpec{"text 96", employee::kText96},
+    FieldSpec{"text 98", employee::kText98},
+    FieldSpec{"text 107", employee::kText107},
+    FieldSpec{"text 116", employee::kText116},
+    FieldSpec{"text 118", employee::kText118},
+    FieldSpec{"termination date", employee::kTerminationDate},
+    FieldSpec{"text 130", employee::kText130},
+    FieldSpec{"text 136", employee::kText136},
+    FieldSpec{"text 142", employee::kText142},
+    FieldSpec{"text 148", employee::kText148},
+    FieldSpec{"text 154", employee::kText154},
+    FieldSpec{"current single", employee::kCurrentSingle},
+    FieldSpec{"quarter-to-date single", employee::kQuarterSingle},
+    FieldSpec{"year-to-date single", employee::kYearSingle},
+    FieldSpec{"preserved 175", employee::kPreserved175},
+    FieldSpec{"text 178", employee::kText178},
+    FieldSpec{"text 181", employee::kText181},
+    FieldSpec{"text 184", employee::kText184},
+    FieldSpec{"current payroll", employee::kCurrent},
+    FieldSpec{"quarter-to-date payroll", employee::kQuarter},
+    FieldSpec{"year-to-date payroll", employee::kYear},
+    FieldSpec{"preserved 322", employee::kPreserved322},
 };
 
 constexpr std::array kPayee = {
-    FieldSpec{"key", 0, 6, K::kText},
-    FieldSpec{"text 6", 6, 30, K::kText},
-    FieldSpec{"text 36", 36, 30, K::kText},
-    FieldSpec{"text 66", 66, 30, K::kText},
-    FieldSpec{"text 96", 96, 2, K::kText},
-    FieldSpec{"text 98", 98, 9, K::kText},
-    FieldSpec{"text 107", 107, 9, K::kText},
-    FieldSpec{"text 116", 116, 2, K::kText},
-    FieldSpec{"text 118", 118, 6, K::kText},
-    FieldSpec{"preserved 124", 124, 6, K::kBytes},
-    FieldSpec{"text 130", 130, 6, K::kText},
-    FieldSpec{"text 136", 136, 6, K::kText},
-    FieldSpec{"text 142", 142, 6, K::kText},
-    FieldSpec{"text 148", 148, 6, K::kText},
-    FieldSpec{"text 154", 154, 1, K::kText},
-    FieldSpec{"text 155", 155, 5, K::kText},
-    FieldSpec{"text 160", 160, 6, K::kText},
-    FieldSpec{"text 166", 166, 6, K::kText},
-    FieldSpec{"text 172", 172, 6, K::kText},
-    FieldSpec{"text 178", 178, 6, K::kText},
-    FieldSpec{"text 184", 184, 6, K::kText},
-    FieldSpec{"current amounts", 190, 50, K::kPacked, 10},
-    FieldSpec{"year-to-date amounts", 240, 50, K::kPacked, 10},
+    FieldSpec{"key", payee::kKey},
+    FieldSpec{"text 6", payee::kText6},
+    FieldSpec{"text 36", payee::kText36},
+    FieldSpec{"text 66", payee::kText66},
+    FieldSpec{"text 96", payee::kText96},
+    FieldSpec{"text 98", payee::kText98},
+    FieldSpec{"text 107", payee::kText107},
+    FieldSpec{"text 116", payee::kText116},
+    FieldSpec{"text 118", payee::kText118},
+    FieldSpec{"preserved 124", payee::kPreserved124},
+    FieldSpec{"text 130", payee::kText130},
+    FieldSpec{"text 136", payee::kText136},
+    FieldSpec{"text 142", payee::kText142},
+    FieldSpec{"text 148", payee::kText148},
+    FieldSpec{"text 154", payee::kText154},
+    FieldSpec{"text 155", payee::kText155},
+    FieldSpec{"text 160", payee::kText160},
+    FieldSpec{"text 166", payee::kText166},
+    FieldSpec{"text 172", payee::kText172},
+    FieldSpec{"text 178", payee::kText178},
+    FieldSpec{"text 184", payee::kText184},
+    FieldSpec{"current amounts", payee::kCurrent},
+    FieldSpec{"year-to-date amounts", payee::kYear},
 };
 
 }  // namespace
@@ -133,16 +131,16 @@ constexpr std::array kPayee = {
     return layout;                                          \
   }
 
-TQ_LAYOUT(client_record1_layout, "client settings", 151, kClient1)
-TQ_LAYOUT(client_record2_layout, "closing settings", 151, kClient2)
-TQ_LAYOUT(control_layout, "journal control", 39, kControl)
-TQ_LAYOUT(journal_layout, "journal entry", 54, kJournal)
-TQ_LAYOUT(check_control_layout, "check control", 12, kCheckControl)
-TQ_LAYOUT(index_entry_layout, "index entry", 8, kIndexEntry)
-TQ_LAYOUT(account_layout, "account", 213, kAccount)
-TQ_LAYOUT(cash_flow_layout, "cash-flow line", 146, kCashFlow)
-TQ_LAYOUT(employee_layout, "employee", 332, kEmployee)
-TQ_LAYOUT(payee_layout, "payee", 290, kPayee)
+TQ_LAYOUT(client_record1_layout, "client settings", client1::kLength, kClient1)
+TQ_LAYOUT(client_record2_layout, "closing settings", client2::kLength, kClient2)
+TQ_LAYOUT(control_layout, "journal control", control::kLength, kControl)
+TQ_LAYOUT(journal_layout, "journal entry", journal::kLength, kJournal)
+TQ_LAYOUT(check_control_layout, "check control", check_control::kLength, kCheckControl)
+TQ_LAYOUT(index_entry_layout, "index entry", index_entry::kLength, kIndexEntry)
+TQ_LAYOUT(account_layout, "account", account::kLength, kAccount)
+TQ_LAYOUT(cash_flow_layout, "cash-flow line", cash_flow::kLength, kCashFlow)
+TQ_LAYOUT(employee_layout, "employee", employee::kLength, kEmployee)
+TQ_LAYOUT(payee_layout, "payee", payee::kLength, kPayee)
 
 #undef TQ_LAYOUT
 

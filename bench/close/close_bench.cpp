@@ -1,20 +1,32 @@
 // The whole close of a large generated client, in this process, on a temporary
-// directory, with a scripted operator; and the chart-of-accounts roll-forward of
-// the same client alone. Each iteration starts from the same files. Besides the
-// time, the counters give the bytes the close read and wrote per close.
+// directory, with a scripted operator, timed beside its floor (bench/close/floor.h)
+// on the same files in the same run; and the chart-of-accounts roll-forward of a
+// client alone. Each iteration starts from the same files. Besides the time, the
+// counters give the close as a multiple of the floor, the heap it needed at most,
+// and the bytes it read and wrote per close. A summary after the run gives those
+// figures per size and how the time grows with the client.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <sstream>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "bench/close/counting_file_system.h"
+#include "bench/close/floor.h"
 #include "bench/close/large_client.h"
-#include "close/close_context.h"
+#include "bench/support/heap_peak.h"
 #include "close/confirmation.h"
-#include "close/data_files.h"
 #include "close/initialisation.h"
 #include "close/new_date.h"
+#include "context/close_context.h"
+#include "context/data_files.h"
 #include "entry/entries.h"
 #include "host/tqdata/client_builder.h"
 #include "ledger/ledger_close.h"
@@ -34,27 +46,55 @@ class LargeClientFiles {
  public:
   explicit LargeClientFiles(const ClientSize& size) {
     data::build_client(large_client(size), pristine_.path());
+    for (const auto& entry : fs::directory_iterator(pristine_.at("BIG"))) {
+      bytes_ += static_cast<double>(entry.file_size());
+    }
   }
   void restore(const test::TempDir& work) const {
     fs::remove_all(work.at("BIG"));
     fs::remove(work.at("DEFAULT.I1"));
     fs::copy(pristine_.at("BIG"), work.at("BIG"), fs::copy_options::recursive);
   }
+  double bytes() const { return bytes_; }
 
  private:
   test::TempDir pristine_;
+  double bytes_ = 0;
 };
 
-const LargeClientFiles& large_client_files(const ClientSize& size) {
-  static const LargeClientFiles files(size);
-  return files;
+const LargeClientFiles& client_files(const ClientSize& size) {
+  static std::map<std::string, std::unique_ptr<LargeClientFiles>> built;
+  const std::string key = std::to_string(size.accounts) + "/" + std::to_string(size.journal_lines) +
+                          "/" + std::to_string(size.cash_flow_lines) + "/" +
+                          std::to_string(size.employees) + "/" + std::to_string(size.payees);
+  auto& files = built[key];
+  if (!files) files = std::make_unique<LargeClientFiles>(size);
+  return *files;
 }
 
-ClientSize size_of(const benchmark::State& state) {
-  ClientSize size;
-  size.accounts = static_cast<int>(state.range(0));
-  size.journal_lines = static_cast<int>(state.range(1));
-  return size;
+// Wall and thread CPU time of a stretch, in seconds.
+struct Times {
+  double wall = 0, cpu = 0;
+  Times& operator+=(const Times& other) {
+    wall += other.wall;
+    cpu += other.cpu;
+    return *this;
+  }
+};
+
+double thread_cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <typename Work>
+Times timed(const Work& work) {
+  const auto wall_start = std::chrono::steady_clock::now();
+  const double cpu_start = thread_cpu_seconds();
+  work();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count(),
+          thread_cpu_seconds() - cpu_start};
 }
 
 void report_traffic(benchmark::State& state, const FileTraffic& total) {
@@ -79,26 +119,47 @@ void add(FileTraffic& total, const FileTraffic& one) {
   total.copies += one.copies;
 }
 
-// The whole close: confirmation, report status, the proposed date and the final
-// message are each answered OK.
+// The figures of the last run of each size, for the summary.
+struct SizeFigures {
+  double client_bytes = 0;
+  Times close, floor;  // per close
+  std::size_t peak_heap = 0;
+};
+std::map<int, SizeFigures>& figures_by_size() {
+  static std::map<int, SizeFigures> figures;
+  return figures;
+}
+
+// The whole close of the client at range(0) percent of the largest: confirmation,
+// report status, the proposed date and the final message are each answered OK.
+// Each iteration first runs the floor on a fresh copy of the same files; only the
+// close counts as the iteration's time.
 void BM_FullClose(benchmark::State& state) {
-  const LargeClientFiles& client = large_client_files(size_of(state));
+  const int percent = static_cast<int>(state.range(0));
+  const LargeClientFiles& client = client_files(share_of_largest(percent));
   test::TempDir work;
   LinuxFileSystem real(work.path());
   CountingFileSystem files(real);
   FileTraffic total;
+  Times close_total, floor_total;
+  std::size_t peak_heap = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    client.restore(work);
+    floor_total +=
+        timed([&] { run_floor(work.path(), "BIG", kClosedPeriod, true, kEmployeesKept); });
     client.restore(work);
     files.reset();
     Transcript transcript(nullptr);
     ScriptedOperator ui("OK\nOK\nOK\nOK\n", transcript);
     Platform platform{files, ui};
+    reset_heap_peak();
     state.ResumeTiming();
 
-    closemo(platform, "BIG");
+    close_total += timed([&] { closemo(platform, "BIG"); });
 
     state.PauseTiming();
+    peak_heap = std::max(peak_heap, heap_peak_since_reset());
     if (!ui.finished() || library_values().trace_label != "FindCustomerRecords") {
       state.SkipWithError("the close did not run to its end");
       break;
@@ -106,17 +167,38 @@ void BM_FullClose(benchmark::State& state) {
     add(total, files.traffic());
     state.ResumeTiming();
   }
+  if (state.iterations() == 0 || floor_total.wall <= 0) return;
   report_traffic(state, total);
+  using benchmark::Counter;
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = Counter(floor_total.wall * 1000 / n);
+  state.counters["x_floor"] = Counter(close_total.wall / floor_total.wall);
+  state.counters["x_floor_cpu"] = Counter(close_total.cpu / floor_total.cpu);
+  state.counters["peak_heap"] =
+      Counter(static_cast<double>(peak_heap), Counter::kDefaults, Counter::kIs1024);
+  figures_by_size()[percent] = {client.bytes(),
+                                {close_total.wall / n, close_total.cpu / n},
+                                {floor_total.wall / n, floor_total.cpu / n},
+                                peak_heap};
 }
-BENCHMARK(BM_FullClose)->Args({5000, 20000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullClose)
+    ->ArgName("percent")
+    ->Arg(10)
+    ->Arg(32)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // A fixed number of closes, for instruction counts that repeat from run to run.
-BENCHMARK(BM_FullClose)->Args({5000, 20000})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FullClose)->ArgName("percent")->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The roll-forward and the capital pass alone, on the files as the close has them
 // at that point: initialised, the date chosen, the data files open and the journal
 // list collected.
 void BM_RollForward(benchmark::State& state) {
-  const LargeClientFiles& client = large_client_files(size_of(state));
+  ClientSize size;
+  size.accounts = static_cast<int>(state.range(0));
+  size.journal_lines = static_cast<int>(state.range(1));
+  const LargeClientFiles& client = client_files(size);
   test::TempDir work;
   LinuxFileSystem real(work.path());
   CountingFileSystem files(real);
@@ -151,7 +233,48 @@ void BM_RollForward(benchmark::State& state) {
 BENCHMARK(BM_RollForward)->Args({5000, 20000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RollForward)->Args({5000, 20000})->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The slope of log(time) against log(client bytes), fitted by least squares.
+template <typename TimeOf>
+double growth_exponent(const std::map<int, SizeFigures>& figures, const TimeOf& time_of) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (const auto& [percent, f] : figures) {
+    const double x = std::log(f.client_bytes), y = std::log(time_of(f));
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  const auto n = static_cast<double>(figures.size());
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+void print_summary() {
+  const auto& figures = figures_by_size();
+  if (figures.empty()) return;
+  std::printf("\nFull close against its floor (per close)\n");
+  std::printf("%8s %10s %10s %10s %8s %10s %10s %8s %10s\n", "percent", "client MB", "close ms",
+              "floor ms", "x floor", "close cpu", "floor cpu", "x cpu", "heap MiB");
+  for (const auto& [percent, f] : figures) {
+    std::printf("%8d %10.1f %10.1f %10.1f %8.1f %10.1f %10.1f %8.1f %10.1f\n", percent,
+                f.client_bytes / 1e6, f.close.wall * 1e3, f.floor.wall * 1e3,
+                f.close.wall / f.floor.wall, f.close.cpu * 1e3, f.floor.cpu * 1e3,
+                f.close.cpu / f.floor.cpu, static_cast<double>(f.peak_heap) / (1 << 20));
+  }
+  if (figures.size() >= 2) {
+    std::printf("growth exponent (time against client bytes): wall %.2f, cpu %.2f\n",
+                growth_exponent(figures, [](const SizeFigures& f) { return f.close.wall; }),
+                growth_exponent(figures, [](const SizeFigures& f) { return f.close.cpu; }));
+  }
+}
+
 }  // namespace
 }  // namespace tq::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  tq::bench::print_summary();
+  benchmark::Shutdown();
+  return 0;
+}

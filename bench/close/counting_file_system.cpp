@@ -34,14 +34,14 @@ class CountingFile : public File {
 
 std::unique_ptr<File> CountingFileSystem::open(const std::string& path, Access access, Share share,
                                                Creation creation) {
-  auto file = inner_.open(path, access, share, creation);
+  auto file = inner().open(path, access, share, creation);
   ++traffic_.opens;
   return std::make_unique<CountingFile>(std::move(file), traffic_);
 }
 
 void CountingFileSystem::copy(const std::string& source, const std::string& target) {
-  inner_.copy(source, target);
-  const auto copied = inner_.attributes(target);
+  inner().copy(source, target);
+  const auto copied = inner().attributes(target);
   const std::uint64_t size = copied ? copied->size : 0;
   traffic_.bytes_read += size;
   traffic_.bytes_written += size;

@@ -1,8 +1,10 @@
 #include "bench/close/large_client.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 
+#include "records/date_text.h"
 #include "records/fields.h"
 
 namespace tq::bench {
@@ -33,6 +35,24 @@ std::vector<double> amounts(std::mt19937& rng, int count, int cents) {
 }
 
 }  // namespace
+
+ClientSize largest_client() {
+  return {.accounts = 30000,
+          .journal_lines = 20000,
+          .cash_flow_lines = 10000,
+          .employees = 10000,
+          .payees = 5000};
+}
+
+ClientSize share_of_largest(int percent) {
+  const ClientSize all = largest_client();
+  auto part = [percent](int count) { return std::max(2, count * percent / 100 / 2 * 2); };
+  return {.accounts = part(all.accounts),
+          .journal_lines = part(all.journal_lines),
+          .cash_flow_lines = part(all.cash_flow_lines),
+          .employees = part(all.employees),
+          .payees = part(all.payees)};
+}
 
 data::ClientSource large_client(const ClientSize& size) {
   std::mt19937 rng(20261231);

@@ -17,6 +17,16 @@ struct ClientSize {
   int payees = 200;
 };
 
+// The largest client the 16-bit record numbers comfortably allow (about 14 MB), and
+// a share of it in percent (each count scaled, at least one of each).
+ClientSize largest_client();
+ClientSize share_of_largest(int percent);
+
+// What the close of the generated client does with its files: the period number
+// its backups carry, and the share of employees its year end keeps.
+inline constexpr const char* kClosedPeriod = "12";
+inline constexpr double kEmployeesKept = 0.9;
+
 // The client "BIG" (the code names its directory).
 data::ClientSource large_client(const ClientSize& size);
 

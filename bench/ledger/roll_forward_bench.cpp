@@ -5,8 +5,9 @@
 
 #include <random>
 
-#include "close/data_files.h"
+#include "context/data_files.h"
 #include "ledger/ledger_close.h"
+#include "records/date_text.h"
 #include "records/fields.h"
 #include "tests/ledger/ledger_fixture.h"
 

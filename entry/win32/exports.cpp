@@ -10,6 +10,7 @@
 #include <string>
 
 #include "entry/entries.h"
+#include "platform/win32/operator_probe.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_operator.h"
 
@@ -50,7 +51,9 @@ void __stdcall CLOSEMO(BSTR* client_code) {
     tq::Win32FileSystem files;
     tq::Win32Operator ui;
     tq::Platform platform{files, ui};
-    tq::closemo(platform, code);
+    const tq::CloseOutcome outcome = tq::closemo(platform, code);
+    // for a host that asks how the close ended (tqhost.exe); nobody else listens
+    tq::probe::Writer().close_ended(tq::outcome_words(outcome));
   });
 }
 

@@ -1,13 +1,22 @@
 #include "host/tqdata/client_builder.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "records/account_record.h"
+#include "records/cash_flow_record.h"
+#include "records/client_record.h"
+#include "records/employee_record.h"
 #include "records/fields.h"
+#include "records/index_entry.h"
+#include "records/journal_control.h"
+#include "records/journal_line.h"
 #include "records/packed_amount.h"
-#include "records/record_layouts.h"
+#include "records/payee_record.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +26,12 @@ namespace {
 
 using Record = std::vector<std::uint8_t>;
 
-void put_run(Record& rec, std::size_t offset, const std::vector<double>& values,
-             std::size_t count) {
-  std::vector<double> run(values);
-  run.resize(count, 0.0);
-  const auto bytes = encode_run(run);
-  std::copy(bytes.begin(), bytes.end(), rec.begin() + static_cast<std::ptrdiff_t>(offset));
+// A source row's amounts in a record's run: zero amounts after the last one given.
+template <std::size_t N>
+std::array<double, N> amounts(const std::vector<double>& values) {
+  std::array<double, N> run{};
+  std::copy_n(values.begin(), std::min(values.size(), N), run.begin());
+  return run;
 }
 
 class FileWriter {
@@ -38,11 +47,8 @@ class FileWriter {
   std::ofstream out_;
 };
 
-Record index_entry(const std::string& key, int record_number) {
-  Record rec(index_entry::kLength, 0);
-  put_text(rec, index_entry::kKey, 6, key);
-  put_i16(rec, index_entry::kRecordNumber, static_cast<std::int16_t>(record_number));
-  return rec;
+Record index_record(const std::string& key, int record_number) {
+  return index_entry::encode({key, static_cast<std::int16_t>(record_number)});
 }
 
 int number_of(const std::string& text, int fallback) {
@@ -54,52 +60,42 @@ int number_of(const std::string& text, int fallback) {
 }
 
 void write_client_file(const ClientSource& c, const fs::path& dir) {
-  Record one(client1::kLength, ' ');
-  put_text(one, client1::kName, 35, c.setting("name"));
-  put_text(one, 35, 35, c.setting("address"));
-  put_text(one, 70, 35, c.setting("city"));
-  put_text(one, client1::kFiscalYearEndDate, 6, c.setting("fiscal year-end date"));
-  put_text(one, client1::kProcessingDate, 6, c.setting("processing date"));
-  put_i16(one, client1::kFiscalYearEnd,
-          static_cast<std::int16_t>(number_of(c.setting("fiscal year-end"), 1231)));
-  put_text(one, client1::kFirstIncomeAccount, 6, c.setting("first income account"));
-  Record two(client1::kLength, ' ');
-  put_text(two, client2::kYtdDetailCode, 1, c.setting("ytd detail"));
-  put_text(two, client2::kCapitalAccount, 6, c.setting("capital account"));
-  two[client2::kPeriodsPerYear] = static_cast<std::uint8_t>(number_of(c.setting("periods"), 12));
+  // The fields the close carries without reading them are set in the record the
+  // codec fills in: a new client file is blank where nothing is given.
+  Record carried(client1::kLength, ' ');
+  put_text(carried, client1::kCarriedText35, c.setting("address"));
+  put_text(carried, client1::kCarriedText70, c.setting("city"));
+  const ClientRecord1 one{c.setting("name"), c.setting("fiscal year-end date"),
+                          c.setting("processing date"),
+                          static_cast<std::int16_t>(number_of(c.setting("fiscal year-end"), 1231)),
+                          c.setting("first income account")};
+  const ClientRecord2 two{c.setting("ytd detail"), c.setting("capital account"),
+                          static_cast<std::uint8_t>(number_of(c.setting("periods"), 12))};
   FileWriter out(dir / "CLIENT");
-  out.add(one);
-  out.add(two);
+  out.add(client1::encode(one, carried));
+  out.add(client2::encode(two, Record(client2::kLength, ' ')));
 }
 
 void write_journal(const ClientSource& c, const fs::path& dir) {
   FileWriter journal_file(dir / "GLTRAN");
-  double balance = 0;
+  JournalControl totals;
   for (const JournalRow& row : c.journal) {
-    Record rec(journal::kLength, 0);
-    put_text(rec, journal::kCode, 4, row.code);
-    put_text(rec, journal::kDate, 6, row.date);
-    put_text(rec, journal::kReference, 5, row.reference);
-    put_text(rec, journal::kDescription, 25, row.description);
-    put_text(rec, journal::kAccount, 6, row.account);
-    put_f64(rec, journal::kAmount, row.amount);
-    journal_file.add(rec);
-    balance += row.amount;
+    journal_file.add(journal::encode(
+        {row.code, row.date, row.reference, row.description, row.account, row.amount}));
+    totals.balance += row.amount;
   }
-  Record control_rec(control::kLength, 0);
-  put_i16(control_rec, control::kEntryCount, static_cast<std::int16_t>(c.journal.size()));
-  put_f64(control_rec, control::kBalance, balance);
-  std::string flags(25, ' ');
+  totals.entry_count = static_cast<std::int16_t>(c.journal.size());
+  totals.report_flags = std::string(control::kReportFlags.width, ' ');
   std::istringstream printed(c.setting("printed reports"));
   for (std::string word; printed >> word;) {
     const int position = number_of(word, 0);
-    if (position < 1 || position > 25) throw SourceError("report position out of 1..25: " + word);
-    flags[static_cast<std::size_t>(position - 1)] = 'P';
+    if (position < 1 || position > static_cast<int>(control::kReportFlags.width)) {
+      throw SourceError("report position out of 1..25: " + word);
+    }
+    totals.report_flags[static_cast<std::size_t>(position - 1)] = 'P';
   }
-  put_text(control_rec, control::kReportFlags, 25, flags);
-  put_f32(control_rec, control::kKeptNumber,
-          static_cast<float>(number_of(c.setting("kept number"), 0)));
-  FileWriter(dir / "GLTRAN.CTL").add(control_rec);
+  totals.kept_number = static_cast<float>(number_of(c.setting("kept number"), 0));
+  FileWriter(dir / "GLTRAN.CTL").add(control::encode(totals));
 }
 
 // A record file and its index: one record per row, numbered from 1 in the order
@@ -113,52 +109,52 @@ void write_indexed(const fs::path& dir, const char* records_name, const char* in
   for (const Row& row : rows) {
     const auto [key, rec] = encode(row);
     records.add(rec);
-    index.add(index_entry(key, ++number));
+    index.add(index_record(key, ++number));
   }
 }
 
 std::pair<std::string, Record> account_record(const AccountRow& row) {
-  Record rec(account::kLength, 0);
-  put_text(rec, account::kNumber, 6, row.number);
-  put_text(rec, account::kDescription, 30, row.description);
-  put_text(rec, account::kTypeCodes, account::kTypeCodesWidth, row.type_codes);
-  put_run(rec, account::kCurrent, {row.debits, row.credits, row.adjustments}, 3);
-  put_run(rec, account::kHistory, row.history, 14);
-  put_run(rec, account::kPriorYear, row.prior_year, 13);
-  return {row.number, rec};
+  const auto prior_year = encode_run(amounts<account::kPriorYear.count>(row.prior_year));
+  const AccountRecord account{row.number,
+                              row.description,
+                              row.type_codes,
+                              {row.debits, row.credits, row.adjustments},
+                              amounts<account::kHistory.count>(row.history),
+                              std::string(prior_year.begin(), prior_year.end())};
+  return {row.number, account::encode(account)};
 }
 
 std::pair<std::string, Record> cash_flow_record(const CashFlowRow& row) {
-  Record rec(cash_flow::kLength, 0);
-  put_text(rec, cash_flow::kNumber, 6, row.number);
-  put_text(rec, cash_flow::kDescription, 30, row.description);
-  put_text(rec, cash_flow::kTypeCodes, cash_flow::kTypeCodesWidth, row.type_codes);
-  put_run(rec, cash_flow::kCurrent, {row.current1, row.current2, row.current3}, 3);
-  put_run(rec, cash_flow::kHistory, row.history, 14);
-  return {row.number, rec};
+  const CashFlowRecord line{row.number,
+                            row.description,
+                            row.type_codes,
+                            {row.current1, row.current2, row.current3},
+                            amounts<cash_flow::kHistory.count>(row.history)};
+  return {row.number, cash_flow::encode(line)};
 }
 
 std::pair<std::string, Record> employee_record(const EmployeeRow& row) {
-  Record rec(employee::kLength, ' ');
-  put_text(rec, 0, 6, row.key);
-  put_text(rec, 6, 30, row.name);
-  put_text(rec, employee::kTerminationDate, 6, row.termination_date);
-  put_run(rec, employee::kCurrentSingle, {row.current_single}, 1);
-  put_run(rec, employee::kQuarterSingle, {row.quarter_single}, 1);
-  put_run(rec, employee::kYearSingle, {row.year_single}, 1);
-  put_run(rec, employee::kCurrent, row.current, 9);
-  put_run(rec, employee::kQuarter, row.quarter, 9);
-  put_run(rec, employee::kYear, row.year, 9);
-  return {row.key, rec};
+  // Key, name and the single amounts are carried by the close: set in the record
+  // that the codec fills with the amounts it owns.
+  Record carried(employee::kLength, ' ');
+  put_text(carried, employee::kKey, row.key);
+  put_text(carried, employee::kText6, row.name);
+  put_amounts(carried, employee::kCurrentSingle, std::array{row.current_single});
+  put_amounts(carried, employee::kQuarterSingle, std::array{row.quarter_single});
+  put_amounts(carried, employee::kYearSingle, std::array{row.year_single});
+  const EmployeeRecord employee{
+      row.termination_date, amounts<employee::kCurrent.count>(row.current),
+      amounts<employee::kQuarter.count>(row.quarter), amounts<employee::kYear.count>(row.year)};
+  return {row.key, employee::encode(employee, carried)};
 }
 
 std::pair<std::string, Record> payee_record(const PayeeRow& row) {
-  Record rec(payee::kLength, ' ');
-  put_text(rec, 0, 6, row.key);
-  put_text(rec, 6, 30, row.name);
-  put_run(rec, payee::kCurrent, row.current, 10);
-  put_run(rec, payee::kYear, row.year, 10);
-  return {row.key, rec};
+  Record carried(payee::kLength, ' ');
+  put_text(carried, payee::kKey, row.key);
+  put_text(carried, payee::kText6, row.name);
+  const PayeeRecord payee{amounts<payee::kCurrent.count>(row.current),
+                          amounts<payee::kYear.count>(row.year)};
+  return {row.key, payee::encode(payee, carried)};
 }
 
 }  // namespace
@@ -179,7 +175,7 @@ std::string build_client(const ClientSource& client, const std::string& director
   const int gross_profit = number_of(client.setting("gross profit entries"), 0);
   if (gross_profit > 0) {
     FileWriter index(dir / "tqgpa.idx");
-    for (int i = 1; i <= gross_profit; ++i) index.add(index_entry("GP" + std::to_string(i), i));
+    for (int i = 1; i <= gross_profit; ++i) index.add(index_record("GP" + std::to_string(i), i));
   }
   for (const ExtraFile& file : client.files) {
     std::ofstream out(dir / file.name, std::ios::binary | std::ios::trunc);

@@ -70,8 +70,8 @@ class LineParser {
   void need_columns(const std::vector<std::string>& columns, std::size_t least, std::size_t most,
                     const char* what) const {
     if (columns.size() < least || columns.size() > most) {
-      fail(fmt::format("a {} row has {} to {} columns separated by '|', this one has {}", what,
-                       least, most, columns.size()));
+      fail(fmt::format("{} row has {} to {} columns separated by '|', this one has {}", what, least,
+                       most, columns.size()));
     }
   }
 
@@ -84,38 +84,67 @@ std::string column(const std::vector<std::string>& columns, std::size_t i) {
   return i < columns.size() ? columns[i] : "";
 }
 
+// The settings each settings section knows; anything else is a misspelling that
+// would otherwise leave a blank field in the built client.
+const std::map<std::string, std::vector<std::string>>& known_settings() {
+  static const std::map<std::string, std::vector<std::string>> known{
+      {"client",
+       {"code", "name", "address", "city", "processing date", "fiscal year-end",
+        "fiscal year-end date", "first income account", "capital account", "periods",
+        "ytd detail"}},
+      {"control", {"printed reports", "kept number", "gross profit entries"}},
+  };
+  return known;
+}
+
+const std::vector<std::string>& table_sections() {
+  static const std::vector<std::string> sections{"accounts",  "journal", "cash flow",
+                                                 "employees", "payees",  "files"};
+  return sections;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+bool is_known_section(const std::string& section) {
+  const auto& tables = table_sections();
+  return known_settings().count(section) ||
+         std::find(tables.begin(), tables.end(), section) != tables.end();
+}
+
 void parse_row(ClientSource& client, const std::string& section, const std::string& line,
                const LineParser& p) {
   const auto c = split_columns(line);
   if (section == "accounts") {
-    p.need_columns(c, 3, 8, "account");
+    p.need_columns(c, 3, 8, "an account");
     client.accounts.push_back({c[0], c[1], c[2], p.amount(column(c, 3)), p.amount(column(c, 4)),
                                p.amount(column(c, 5)), p.amounts(column(c, 6), 14),
                                p.amounts(column(c, 7), 13)});
   } else if (section == "journal") {
-    p.need_columns(c, 6, 6, "journal");
+    p.need_columns(c, 6, 6, "a journal");
     client.journal.push_back({c[0], c[1], c[2], c[3], c[4], p.amount(c[5])});
   } else if (section == "cash flow") {
-    p.need_columns(c, 3, 7, "cash-flow");
+    p.need_columns(c, 3, 7, "a cash-flow");
     client.cash_flow.push_back({c[0], c[1], c[2], p.amount(column(c, 3)), p.amount(column(c, 4)),
                                 p.amount(column(c, 5)), p.amounts(column(c, 6), 14)});
   } else if (section == "employees") {
-    p.need_columns(c, 3, 7, "employee");
+    p.need_columns(c, 3, 7, "an employee");
     const auto singles = p.amounts(column(c, 6), 3);
     auto single = [&](std::size_t i) { return i < singles.size() ? singles[i] : 0.0; };
     client.employees.push_back({c[0], c[1], c[2], p.amounts(column(c, 3), 9),
                                 p.amounts(column(c, 4), 9), p.amounts(column(c, 5), 9), single(0),
                                 single(1), single(2)});
   } else if (section == "payees") {
-    p.need_columns(c, 2, 4, "payee");
+    p.need_columns(c, 2, 4, "a payee");
     client.payees.push_back({c[0], c[1], p.amounts(column(c, 2), 10), p.amounts(column(c, 3), 10)});
   } else if (section == "files") {
-    p.need_columns(c, 1, 2, "file");
+    p.need_columns(c, 1, 2, "a file");
     std::string content = column(c, 1);
     if (!content.empty()) content += "\r\n";
     client.files.push_back({c[0], content});
-  } else {
-    p.fail("unknown section [" + section + "]");
   }
 }
 
@@ -139,10 +168,14 @@ ClientSource parse_client_source(const std::string& text, const std::string& sou
     if (line.front() == '[') {
       if (line.back() != ']') p.fail("a section line looks like [accounts]");
       section = lower(strip(line.substr(1, line.size() - 2)));
+      if (!is_known_section(section)) {
+        p.fail(fmt::format("unknown section [{}] (sections: client, control, {})", section,
+                           joined(table_sections())));
+      }
       continue;
     }
     if (section.empty()) p.fail("text before the first [section]");
-    if (section == "client" || section == "control") {
+    if (const auto known = known_settings().find(section); known != known_settings().end()) {
       const auto colon = line.find(':');
       if (colon == std::string::npos) p.fail("a setting looks like \"name: value\"");
       // The value keeps its inner blanks; a value in double quotes keeps them all.
@@ -150,7 +183,14 @@ ClientSource parse_client_source(const std::string& text, const std::string& sou
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
       }
-      client.settings[lower(strip(line.substr(0, colon)))] = value;
+      const std::string name = lower(strip(line.substr(0, colon)));
+      const auto& names = known->second;
+      if (std::find(names.begin(), names.end(), name) == names.end()) {
+        p.fail(fmt::format("unknown setting \"{}\" in [{}] (settings: {})", name, section,
+                           joined(names)));
+      }
+      if (client.settings.count(name)) p.fail(fmt::format("setting \"{}\" given twice", name));
+      client.settings[name] = value;
     } else {
       parse_row(client, section, line, p);
     }

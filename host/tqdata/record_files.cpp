@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 
+#include "host/tqdata/period_ends.h"
 #include "records/fields.h"
+#include "records/numbers.h"
 #include "records/packed_amount.h"
 
 namespace fs = std::filesystem;
@@ -47,25 +50,126 @@ const RecordLayout* layout_of(FileKind kind) {
   }
 }
 
-std::string show_amount(double value) {
-  return fmt::format("{:.2f}", value);
+// The names the sample sources give the fields (samples/README.md); a carried
+// field without a meaning of its own is named by its offset.
+std::string field_name(FileKind kind, std::string_view layout_name) {
+  struct Rename {
+    FileKind kind;
+    std::string_view from, to;
+  };
+  static constexpr std::array kRenames = {
+      Rename{FileKind::kClient, "client name", "name"},
+      Rename{FileKind::kClient, "carried text 35", "address"},
+      Rename{FileKind::kClient, "carried text 70", "city"},
+      Rename{FileKind::kClient, "first income-statement account", "first income account"},
+      Rename{FileKind::kClient, "YTD detail code", "ytd detail"},
+      Rename{FileKind::kClient, "capital closing account", "capital account"},
+      Rename{FileKind::kClient, "periods per year", "periods"},
+      Rename{FileKind::kControl, "journal entry count", "entry count"},
+      Rename{FileKind::kControl, "journal balance", "balance"},
+      Rename{FileKind::kControl, "report flags", "printed reports"},
+      Rename{FileKind::kAccounts, "account number", "number"},
+      Rename{FileKind::kCashFlow, "account number", "line"},
+      Rename{FileKind::kCashFlow, "balance history", "history"},
+      Rename{FileKind::kEmployees, "text 6", "name"},
+      Rename{FileKind::kEmployees, "quarter-to-date single", "quarter single"},
+      Rename{FileKind::kEmployees, "year-to-date single", "year single"},
+      Rename{FileKind::kEmployees, "current payroll", "current"},
+      Rename{FileKind::kEmployees, "quarter-to-date payroll", "quarter to date"},
+      Rename{FileKind::kEmployees, "year-to-date payroll", "year to date"},
+      Rename{FileKind::kPayees, "text 6", "name"},
+      Rename{FileKind::kPayees, "current amounts", "current"},
+      Rename{FileKind::kPayees, "year-to-date amounts", "year to date"},
+  };
+  for (const Rename& r : kRenames) {
+    if (r.kind == kind && r.from == layout_name) return std::string(r.to);
+  }
+  if (layout_name.starts_with("text ")) return "carried " + std::string(layout_name.substr(5));
+  return std::string(layout_name);
+}
+
+// The three current amounts of an account and of a cash-flow line, by meaning.
+std::string current_amount_name(FileKind kind, std::size_t i) {
+  static constexpr std::array kAccount = {"period debits", "period credits", "period adjustments"};
+  if (kind == FileKind::kAccounts) return kAccount[i - 1];
+  return fmt::format("amount {}", i);
 }
 
 // Cents when that is exact, else every digit, so that 0.004 is not shown as 0.00.
 std::string show_double(double value) {
   const std::string cents = fmt::format("{:.2f}", value);
-  return std::stod(cents) == value ? cents : fmt::format("{}", value);
+  return std::stod(cents) == value ? show_money(value) : fmt::format("{}", value);
+}
+
+const std::array<std::string_view, 25>& report_names() {
+  static const std::array<std::string_view, 25> names = [] {
+    std::array<std::string_view, 25> n{};
+    n[0] = "Financial Statements";
+    n[1] = "Gross Profit Analysis";
+    n[2] = "Cash Flow / C.I.P.";
+    n[3] = "Detailed Ledger";
+    n[4] = "Journal Transactions";
+    n[5] = "Payroll Register";
+    n[6] = "QTD Payroll Report";
+    n[7] = "Trial Balance";
+    n[14] = "Employee file updated";
+    n[15] = "Payee file updated";
+    n[19] = "W-2s";
+    return n;
+  }();
+  return names;
+}
+
+// The report flags as the positions marked printed ("P"), the way the sample
+// sources write them; other characters there mean not printed and are named.
+Value report_flags(const std::string& label, const std::string& flags) {
+  Json positions = Json::array();
+  std::string shown;
+  std::vector<std::size_t> others;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    if (flags[i] == 'P') {
+      positions.push_back(i + 1);
+      shown += (shown.empty() ? "" : " ") + std::to_string(i + 1);
+    } else if (flags[i] != ' ') {
+      others.push_back(i);
+    }
+  }
+  if (shown.empty()) shown = "(none)";
+  auto character = [&](std::size_t i) {
+    const auto c = static_cast<unsigned char>(flags[i]);
+    return c >= 0x20 && c < 0x7F ? std::string(1, flags[i]) : fmt::format("\\x{:02X}", c);
+  };
+  if (!others.empty() && others.size() == flags.size() &&
+      std::all_of(flags.begin(), flags.end(), [&](char c) { return c == flags.front(); })) {
+    shown += " (every position holds " + character(0) + ")";
+  } else if (!others.empty()) {
+    std::string listed;
+    for (std::size_t i : others) {
+      listed += fmt::format("{}{}: {}", listed.empty() ? "" : ", ", i + 1, character(i));
+    }
+    shown += " (not printed, other characters at " + listed + ")";
+  }
+  return {label, shown, false, "", positions};
 }
 
 // Decodes one record by its layout, expanding packed runs into one value each.
-std::vector<Value> decode_values(const RecordLayout& layout, std::span<const std::uint8_t> rec) {
-  std::vector<Value> values;
+// Returns whether an amount's hundredths byte lies above 99.
+bool decode_values(FileKind kind, const RecordLayout& layout, std::span<const std::uint8_t> rec,
+                   std::vector<Value>& values) {
+  bool bad_amount = false;
   for (const FieldSpec& field : layout.fields) {
-    const std::string name(field.name);
+    const std::string name = field_name(kind, field.name);
     switch (field.kind) {
-      case FieldKind::kText:
-        values.push_back({name, show_text(get_text(rec, field.offset, field.width)), false, ""});
+      case FieldKind::kText: {
+        const std::string bytes = get_text(rec, field.offset, field.width);
+        if (kind == FileKind::kControl && field.offset == control::kReportFlags.offset) {
+          values.push_back(report_flags(name, bytes));
+        } else {
+          const std::string shown = show_text(bytes);
+          values.push_back({name, shown, false, "", shown});
+        }
         break;
+      }
       case FieldKind::kBytes: {
         // Carried bytes: blank when all blanks, else hex (long runs shortened).
         const auto bytes = rec.subspan(field.offset, field.width);
@@ -76,40 +180,54 @@ std::vector<Value> decode_values(const RecordLayout& layout, std::span<const std
           }
           if (bytes.size() > 12) hex += fmt::format(" ... ({} bytes)", bytes.size());
         }
-        values.push_back({name, hex, false, ""});
+        values.push_back({name, hex, false, "", hex});
         break;
       }
       case FieldKind::kByte:
-        values.push_back({name, std::to_string(rec[field.offset]), true, ""});
+        values.push_back({name, std::to_string(rec[field.offset]), true, "", rec[field.offset]});
         break;
-      case FieldKind::kInt16:
-        values.push_back({name, std::to_string(get_i16(rec, field.offset)), true, ""});
+      case FieldKind::kInt16: {
+        const auto v = get_i16(rec, field.offset);
+        values.push_back({name, std::to_string(v), true, "", v});
         break;
-      case FieldKind::kInt32:
-        values.push_back({name, std::to_string(get_i32(rec, field.offset)), true, ""});
+      }
+      case FieldKind::kInt32: {
+        const auto v = get_i32(rec, field.offset);
+        values.push_back({name, std::to_string(v), true, "", v});
         break;
-      case FieldKind::kDouble:
-        values.push_back({name, show_double(get_f64(rec, field.offset)), true, ""});
+      }
+      case FieldKind::kDouble: {
+        const double v = get_f64(rec, field.offset);
+        values.push_back({name, show_double(v), true, "", v});
         break;
-      case FieldKind::kSingle:
-        values.push_back({name, fmt::format("{}", get_f32(rec, field.offset)), true, ""});
+      }
+      case FieldKind::kSingle: {
+        const float v = get_f32(rec, field.offset);
+        values.push_back({name, fmt::format("{}", v), true, "", v});
         break;
+      }
       case FieldKind::kPacked:
         for (std::size_t i = 1; i <= field.count; ++i) {
           const auto run = rec.subspan(field.offset, field.width);
-          std::string shown = show_amount(decode_amount(run, i));
-          if (run[5 * (i - 1) + 4] > 99) shown += "!";  // hundredths byte above 99
-          if (field.count <= 3) {
-            const std::string label = field.count == 1 ? name : fmt::format("{} {}", name, i);
-            values.push_back({label, shown, true, ""});
+          const double amount = decode_amount(run, i);
+          std::string shown = show_money(amount);
+          if (run[5 * (i - 1) + 4] > 99) {  // hundredths byte above 99
+            shown += "!";
+            bad_amount = true;
+          }
+          if (field.count == 3) {
+            const std::string label = current_amount_name(kind, i);
+            values.push_back({label, shown, true, "", amount});
+          } else if (field.count == 1) {
+            values.push_back({name, shown, true, "", amount});
           } else {
-            values.push_back({std::to_string(i), shown, true, name});
+            values.push_back({std::to_string(i), shown, true, name, amount});
           }
         }
         break;
     }
   }
-  return values;
+  return bad_amount;
 }
 
 // The record file an index points into, by the index's name.
@@ -124,14 +242,33 @@ std::string target_of_index(const std::string& index_name) {
   return "";
 }
 
-// A file of the directory by name, matched without regard to case.
-std::string find_in(const std::string& directory, const std::string& name) {
-  if (directory.empty() || name.empty()) return "";
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(directory, ec)) {
-    if (upper_name(entry.path().filename().string()) == upper_name(name)) {
-      return entry.path().string();
-    }
+void add_mark(DecodedRecord& record, const std::string& mark, bool damage) {
+  record.mark += (record.mark.empty() ? "" : "; ") + mark;
+  record.damaged = record.damaged || damage;
+}
+
+std::string key_of(FileKind kind, const std::vector<Value>& values) {
+  const char* field = nullptr;
+  switch (kind) {
+    case FileKind::kJournal:
+      field = "account";
+      break;
+    case FileKind::kAccounts:
+      field = "number";
+      break;
+    case FileKind::kCashFlow:
+      field = "line";
+      break;
+    case FileKind::kIndex:
+    case FileKind::kEmployees:
+    case FileKind::kPayees:
+      field = "key";
+      break;
+    default:
+      return "";
+  }
+  for (const auto& v : values) {
+    if (v.label == field) return v.text;
   }
   return "";
 }
@@ -143,8 +280,13 @@ void decode_records(DecodedFile& file, const std::vector<std::uint8_t>& bytes,
     std::vector<std::uint8_t> rec(length, 0);
     const std::size_t got = std::min(length, bytes.size() - start);
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), got, rec.begin());
-    DecodedRecord decoded{static_cast<int>(n), decode_values(layout, rec), ""};
-    if (got < length) decoded.mark = fmt::format("short record: {} of {} bytes", got, length);
+    DecodedRecord decoded;
+    decoded.number = static_cast<int>(n);
+    const bool bad_amount = decode_values(file.kind, layout, rec, decoded.values);
+    decoded.key = key_of(file.kind, decoded.values);
+    if (got < length)
+      add_mark(decoded, fmt::format("short record: {} of {} bytes", got, length), true);
+    if (bad_amount) add_mark(decoded, "hundredths above 99 (!)", true);
     file.records.push_back(std::move(decoded));
   }
 }
@@ -154,22 +296,23 @@ void mark_journal(DecodedFile& file, const std::string& path, const std::string&
   const std::string control = find_in(directory, name + ".CTL");
   if (control.empty()) return;
   const auto bytes = read_bytes(control);
-  std::vector<std::uint8_t> rec(control::kLength, 0);
-  std::copy_n(bytes.begin(), std::min(bytes.size(), rec.size()), rec.begin());
-  const int count = get_i16(rec, control::kEntryCount);
+  const int count = control::decode(record_copy(bytes, control::kLength)).entry_count;
   file.note = fmt::format("the control record counts {} valid entries", count);
   for (auto& record : file.records) {
-    if (record.number > count)
-      record.mark += (record.mark.empty() ? "" : "; ") + std::string("stale");
+    if (record.number > count) add_mark(record, "stale", false);
   }
   if (count > static_cast<int>(file.records.size())) {
     file.note += fmt::format("; the file holds only {}", file.records.size());
+    file.damaged = true;
+  } else if (count < 0) {
+    file.damaged = true;
   }
 }
 
 void mark_index(DecodedFile& file, const std::string& path, const std::string& directory) {
   const std::string target =
       find_in(directory, target_of_index(fs::path(path).filename().string()));
+  file.target = kind_of(target_of_index(fs::path(path).filename().string()));
   const FileKind target_kind = kind_of(fs::path(target).filename().string());
   const RecordLayout* target_layout = layout_of(target_kind);
   long long target_records = -1;
@@ -183,17 +326,60 @@ void mark_index(DecodedFile& file, const std::string& path, const std::string& d
   }
   for (auto& record : file.records) {
     const long long number = std::stoll(record.values[1].text);
-    std::string mark;
     if (number == 0) {
-      mark = "no record (entry not in use)";
+      add_mark(record, "no record (entry not in use)", false);
     } else if (number < 0) {
-      mark = "negative record number";
+      add_mark(record, "negative record number", true);
     } else if (target_records >= 0 && number > target_records) {
-      mark = fmt::format("points past the end of {} ({} records)",
-                         fs::path(target).filename().string(), target_records);
+      add_mark(record,
+               fmt::format("points past the end of {} ({} records)",
+                           fs::path(target).filename().string(), target_records),
+               true);
     }
-    if (!mark.empty()) record.mark += (record.mark.empty() ? "" : "; ") + mark;
   }
+}
+
+// The period of a period backup ("GLCOA07": 7), 0 for another file.
+int backup_period(const std::string& name) {
+  const std::string upper = upper_name(name);
+  if (upper.size() < 3 || !std::isdigit(static_cast<unsigned char>(upper.back())) ||
+      !std::isdigit(static_cast<unsigned char>(upper[upper.size() - 2]))) {
+    return 0;
+  }
+  return std::stoi(upper.substr(upper.size() - 2));
+}
+
+void date_history(DecodedFile& file, const std::string& directory) {
+  if (file.kind != FileKind::kAccounts && file.kind != FileKind::kCashFlow) return;
+  const std::string client = find_in(directory, "CLIENT");
+  if (client.empty()) return;
+  auto calendar = read_calendar(client);
+  if (!calendar) return;
+  // A period backup was made by the close of its period, before the roll: its
+  // history is dated from the end of that period, the latest one of that number.
+  if (const int period = backup_period(file.name); period > 0) {
+    const int now = current_period(*calendar);
+    if (now == 0 || period > calendar->periods) return;
+    int back = (now - period + calendar->periods) % calendar->periods;
+    if (back == 0) back = calendar->periods;
+    const std::string end = period_end(*calendar, back);  // MM/DD/YY
+    if (end.empty()) return;
+    calendar->processing_date = end.substr(0, 2) + end.substr(3, 2) + end.substr(6, 2);
+    file.note = "a period backup: dated from the end of its period, " + end;
+  }
+  std::vector<std::string> dates;
+  for (int entry = 1; entry <= 14; ++entry) {
+    const std::string end = entry <= calendar->periods + 1 ? period_end(*calendar, entry) : "";
+    if (end.empty() && entry <= calendar->periods + 1) return;
+    dates.push_back(end.empty() ? "(unused)" : end);
+  }
+  file.headings[file.kind == FileKind::kAccounts ? "balance history" : "history"] = dates;
+}
+
+bool looks_like_text(const std::vector<std::uint8_t>& bytes) {
+  return !bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) {
+    return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t';
+  });
 }
 
 }  // namespace
@@ -260,9 +446,66 @@ std::string show_text(const std::string& bytes) {
   return shown;
 }
 
+std::string show_money(double value) {
+  std::string shown = format_mask(value, "##,###,###,###,###.##");
+  shown.erase(0, shown.find_first_not_of(' '));
+  return shown;
+}
+
+std::string report_name(int position) {
+  if (position < 1 || position > 25) return "";
+  return std::string(report_names()[static_cast<std::size_t>(position - 1)]);
+}
+
+bool is_settings_file(FileKind kind) {
+  return kind == FileKind::kClient || kind == FileKind::kControl || kind == FileKind::kCheckControl;
+}
+
+std::vector<fs::path> sorted_entries(const std::string& directory) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(directory)) entries.push_back(entry.path());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+std::string find_in(const std::string& directory, const std::string& name) {
+  if (directory.empty() || name.empty()) return "";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    if (upper_name(entry.path().filename().string()) == upper_name(name)) {
+      return entry.path().string();
+    }
+  }
+  return "";
+}
+
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+const Value* value_of(const DecodedRecord& record, std::string_view label) {
+  for (const auto& v : record.values) {
+    if (v.group.empty() && v.label == label) return &v;
+  }
+  return nullptr;
+}
+
+std::vector<const Value*> group_of(const DecodedRecord& record, std::string_view group) {
+  std::vector<const Value*> values;
+  for (const auto& v : record.values) {
+    if (v.group == group) values.push_back(&v);
+  }
+  return values;
+}
+
+double amount_of(const Value* v) {
+  return v != nullptr && v->data.is_number() ? v->data.get<double>() : 0.0;
+}
+
+bool is_damaged(const DecodedFile& file) {
+  return file.damaged || std::any_of(file.records.begin(), file.records.end(),
+                                     [](const DecodedRecord& r) { return r.damaged; });
 }
 
 DecodedFile decode_file(const std::string& path, const std::string& directory) {
@@ -276,22 +519,42 @@ DecodedFile decode_file(const std::string& path, const std::string& directory) {
     std::vector<std::uint8_t> rec(client1::kLength * 2, 0);
     std::copy_n(bytes.begin(), std::min(bytes.size(), rec.size()), rec.begin());
     const std::span<const std::uint8_t> all(rec);
-    file.records.push_back({1, decode_values(client_record1_layout(), all.subspan(0, 151)), ""});
-    file.records.push_back({2, decode_values(client_record2_layout(), all.subspan(151, 151)), ""});
+    for (int n = 1; n <= 2; ++n) {
+      DecodedRecord record;
+      record.number = n;
+      decode_values(file.kind, n == 1 ? client_record1_layout() : client_record2_layout(),
+                    all.subspan((n - 1) * client1::kLength, client1::kLength), record.values);
+      file.records.push_back(std::move(record));
+    }
     if (bytes.size() < rec.size()) {
       file.note = fmt::format("short file: {} of {} bytes (missing bytes read as zero)",
                               bytes.size(), rec.size());
+      file.damaged = true;
     }
     return file;
   }
   const RecordLayout* layout = layout_of(file.kind);
   if (layout == nullptr) {
-    file.note = fmt::format("{} bytes", bytes.size());
+    if (looks_like_text(bytes)) {
+      file.is_text = true;
+      std::string line;
+      for (std::uint8_t b : bytes) {
+        if (b == '\n') {
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          file.text_lines.push_back(line);
+          line.clear();
+        } else {
+          line += static_cast<char>(b);
+        }
+      }
+      if (!line.empty()) file.text_lines.push_back(line);
+    }
     return file;
   }
   decode_records(file, bytes, *layout);
   if (file.kind == FileKind::kJournal) mark_journal(file, path, directory);
   if (file.kind == FileKind::kIndex) mark_index(file, path, directory);
+  date_history(file, directory);
   return file;
 }
 

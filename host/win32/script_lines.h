@@ -18,7 +18,7 @@ class ScriptLines : private ScriptedOperator {
   explicit ScriptLines(const std::string& script) : ScriptedOperator(script, no_transcript_) {}
 
   // The next line, or none at the end of the script.
-  std::optional<Line> next() { return next_line(); }
+  std::optional<Line> next() { return next_line({}); }
   using ScriptedOperator::next_unused;
 
  private:

@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "context/close_outcome.h"
 #include "host/call_runner.h"
 #include "host/command_line.h"
 #include "host/exit_status.h"
@@ -30,6 +31,20 @@
 
 namespace tq::host {
 namespace {
+
+// How the close that just returned ended, as the library published it.
+CloseOutcome close_outcome(const probe::Reader& probe, std::int32_t closes_before) {
+  const probe::Snapshot after = probe.snapshot();
+  if (after.closes_ended == closes_before) {
+    throw HostFailure("CLOSEMO returned without saying how the close ended");
+  }
+  std::optional<CloseOutcome> outcome = outcome_from_words(after.close_outcome);
+  if (!outcome) {
+    throw HostFailure(fmt::format("CLOSEMO ended in a way this host does not know: {}",
+                                  script::quoted(after.close_outcome)));
+  }
+  return *outcome;
+}
 
 int run(const Options& options) {
   // The script and the transcript are named relative to where the host started.
@@ -59,8 +74,10 @@ int run(const Options& options) {
   };
   Entries entries{
       [&](const std::string& code) {
+        const std::int32_t closes_before = probe.snapshot().closes_ended;
         library.closemo(code);
         played();
+        return close_outcome(probe, closes_before);
       },
       [&] {
         std::string chosen = library.getcli();
@@ -73,11 +90,11 @@ int run(const Options& options) {
         return total;
       },
   };
-  run_calls(options.calls, entries, transcript, std::cout);
+  const int status = run_calls(options.calls, entries, transcript, std::cout);
   player.reset();
 
   if (lines) warn_unused(lines->next_unused());
-  return kExitOk;
+  return status;
 }
 
 }  // namespace

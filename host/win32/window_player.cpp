@@ -69,10 +69,22 @@ bool WindowPlayer::play_new_window(HWND except) {
   for (auto it = played_.begin(); it != played_.end();) {
     it = IsWindow(*it) ? std::next(it) : played_.erase(it);
   }
+  for (auto it = unanswered_.begin(); it != unanswered_.end();) {
+    it = IsWindow(it->first) ? std::next(it) : unanswered_.erase(it);
+  }
   for (HWND window : dialog_windows(ui_thread_)) {
     if (window == except || played_.count(window) != 0) continue;
+    if (!settle(window)) {
+      // Gone again, or not answering yet: after a long stretch without message
+      // handling (a close of a large client) the system counts the thread as hung
+      // until it handles messages again. Tried on every look until the time limit.
+      const auto seen = unanswered_.try_emplace(window, Clock::now()).first->second;
+      if (IsWindow(window) && Clock::now() - seen > kPatience)
+        stop(kExitFailure, "a window of the library did not answer");
+      continue;
+    }
+    unanswered_.erase(window);
     played_.insert(window);
-    if (!settle(window)) continue;  // gone again
     // What the library did before it showed this window (a beep) comes first.
     write_beeps();
     switch (kind_of(window)) {
@@ -217,7 +229,10 @@ void WindowPlayer::wait_handled(HWND dialog, const std::string& request) {
   while (!probe_.snapshot().expected_done) {
     // The handling may show a message box (or more), each taking the next line.
     if (play_new_window(dialog)) continue;
-    if (!IsWindow(dialog)) stop(kExitFailure, fmt::format("{} vanished during an event", request));
+    // An event that ends the dialog may have been handled, and the dialog gone,
+    // since the look at the signal above: it is looked at again first.
+    if (!IsWindow(dialog) && !probe_.snapshot().expected_done)
+      stop(kExitFailure, fmt::format("{} vanished during an event", request));
     if (Clock::now() > deadline)
       stop(kExitFailure, fmt::format("{} did not handle the event", request));
     Sleep(kPollMillis);

@@ -12,7 +12,9 @@
 #include "platform/win32/windows_api.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -54,6 +56,8 @@ class WindowPlayer {
   probe::Reader& probe_;
   DWORD ui_thread_;
   std::set<HWND> played_;
+  // Windows seen that have not answered yet, with the time each was first seen.
+  std::map<HWND, std::chrono::steady_clock::time_point> unanswered_;
   int beeps_written_ = 0;
   std::string typed_;  // the text of the last `type`, alive while the box takes it
 

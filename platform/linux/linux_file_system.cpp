@@ -13,7 +13,10 @@
 #include <thread>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/failure.h"
+#include "platform/held_file_cache.h"
+#include "platform/windows_names.h"
 
 namespace tq {
 
@@ -63,89 +66,52 @@ bool is_directory(const std::string& path) {
 
 // --- names -------------------------------------------------------------------
 
-char ascii_upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ascii_upper(x) == ascii_upper(y);
-         });
-}
-
-// Orders names as a case-blind directory listing does; ties by bytes, so that the
-// order never depends on the order the system hands entries out.
-bool listing_order(const std::string& a, const std::string& b) {
-  const auto blind =
-      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                   [](char x, char y) { return ascii_upper(x) < ascii_upper(y); });
-  if (blind) return true;
-  if (same_ignoring_case(a, b)) return a < b;
-  return false;
-}
-
-std::string drop_trailing_periods_and_blanks(std::string component) {
-  while (!component.empty() && (component.back() == '.' || component.back() == ' ')) {
-    component.pop_back();
-  }
-  return component;
-}
-
 std::string join(const std::string& directory, const std::string& name) {
   if (directory.empty()) return name;
   if (directory.back() == '/') return directory + name;
   return directory + "/" + name;
 }
 
-std::vector<std::string> directory_names(const std::string& directory) {
-  std::vector<std::string> names;
+struct DirectoryName {
+  std::string name;
+  unsigned char type;  // DT_DIR, DT_REG, ...; DT_UNKNOWN where the system does not say
+};
+
+std::vector<DirectoryName> directory_names(const std::string& directory) {
+  std::vector<DirectoryName> names;
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back({std::move(name), entry->d_type});
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end(), listing_order);
+  std::sort(names.begin(), names.end(), [](const DirectoryName& a, const DirectoryName& b) {
+    return windows_names::listed_before(a.name, b.name);
+  });
   return names;
 }
 
-// The existing spelling of name in directory: an exact match first, else the first
-// name equal without regard to case, else the name as written.
-std::string existing_spelling(const std::string& directory, const std::string& name) {
+bool exists(const std::string& path) {
   struct stat st {};
-  if (::lstat(join(directory, name).c_str(), &st) == 0) return name;
-  for (const auto& candidate : directory_names(directory)) {
-    if (same_ignoring_case(candidate, name)) return candidate;
-  }
-  return name;
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The components of a library name: backslashes and slashes separate them; "."
-// and empty components vanish; ".." is kept for the system to resolve.
-std::vector<std::string> components_of(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string current;
-  auto flush = [&] {
-    std::string trimmed = current;
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-    if (trimmed == "..") {
-      parts.push_back(trimmed);
-    } else {
-      trimmed = drop_trailing_periods_and_blanks(trimmed);
-      if (!trimmed.empty()) parts.push_back(trimmed);
-    }
-    current.clear();
-  };
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      flush();
-    } else {
-      current.push_back(c);
-    }
+// The existing spelling of name in directory: an exact match first, else the first
+// name equal without regard to case in listing order, else the name as written.
+// Capitals come before small letters in that order, so the name in capitals, the
+// usual spelling of the library's files, is the first such name whenever it
+// exists: it is tried before the directory is listed. `exact_missing` says the
+// exact match is known to be missing.
+std::string existing_spelling(const std::string& directory, const std::string& name,
+                              bool exact_missing = false) {
+  if (!exact_missing && exists(join(directory, name))) return name;
+  std::string capitals = ascii_upper(name);
+  if (capitals != name && exists(join(directory, capitals))) return capitals;
+  for (const auto& candidate : directory_names(directory)) {
+    if (same_ignoring_case(candidate.name, name)) return candidate.name;
   }
-  flush();
-  return parts;
+  return name;
 }
 
 // --- locks ---------------------------------------------------------------------
@@ -221,9 +187,10 @@ class LinuxFile : public File {
   bool append_;
 };
 
-// Copies the bytes of one open descriptor to another.
-void copy_bytes(int from, int to) {
-  std::vector<char> buffer(1 << 16);
+// Copies the bytes of one open descriptor to another with buffers, for file
+// systems that cannot copy by themselves.
+void copy_through_buffer(int from, int to) {
+  std::vector<char> buffer(1 << 20);
   for (;;) {
     const ssize_t n = ::read(from, buffer.data(), buffer.size());
     if (n < 0) {
@@ -244,6 +211,28 @@ void copy_bytes(int from, int to) {
   }
 }
 
+// Copies all of `from` (`size` bytes when measured) into the empty `to`: the system
+// copies within the kernel where it can; where it cannot copy between the two file
+// systems at all, the bytes go through a buffer.
+void copy_bytes(int from, int to, std::uint64_t size) {
+  std::uint64_t done = 0;
+  while (done < size) {
+    const ssize_t n =
+        ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(size - done), 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const bool unsupported =
+          errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+      if (unsupported && done == 0) return copy_through_buffer(from, to);
+      throw Failure(code_for_errno(errno));
+    }
+    if (n == 0) break;  // the source has become shorter
+    done += static_cast<std::uint64_t>(n);
+  }
+  // Whatever the source gained since it was measured follows.
+  copy_through_buffer(from, to);
+}
+
 // Closes a descriptor on every way out of a scope.
 struct FdGuard {
   int fd;
@@ -252,54 +241,80 @@ struct FdGuard {
   }
 };
 
-// --- wildcards -----------------------------------------------------------------
+// --- the lock of a lock file ---------------------------------------------------
 
-bool wildcard_match(const char* pattern, const char* name) {
-  // Iterative matcher with one backtrack point for the last '*'.
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name != '\0') {
-    if (*pattern == '*') {
-      star = pattern++;
-      resume = name;
-    } else if (*pattern != '\0' &&
-               (*pattern == '?' || ascii_upper(*pattern) == ascii_upper(*name))) {
-      ++pattern;
-      ++name;
-    } else if (star != nullptr) {
-      pattern = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
+// An open file description lock on the first byte: it conflicts with the record
+// locks that another process takes on the same byte (the Windows layer under Wine
+// maps its byte-range locks onto those), not with the whole-file locks of the
+// shared-with-nobody opens, and the system drops it when the descriptor goes.
+bool lock_first_byte(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// As on Windows, a pattern ending in ".*" also matches names without an
-// extension ("*.*" lists everything, "gl*.*" lists "GLCOA").
-bool name_matches(const std::string& pattern, const std::string& name) {
-  if (wildcard_match(pattern.c_str(), name.c_str())) return true;
-  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-      name.find('.') == std::string::npos) {
-    return wildcard_match(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
-  }
-  return false;
+bool same_file(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
+
+class LinuxHeldLock : public HeldLock {
+ public:
+  LinuxHeldLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  // Removed while still locked, so that nobody takes the lock of a file that is
+  // about to go.
+  ~LinuxHeldLock() override {
+    ::unlink(path_.c_str());
+    ::close(fd_);
+  }
+  LinuxHeldLock(const LinuxHeldLock&) = delete;
+  LinuxHeldLock& operator=(const LinuxHeldLock&) = delete;
+
+ private:
+  int fd_;
+  std::string path_;
+};
 
 }  // namespace
 
 LinuxFileSystem::LinuxFileSystem(std::string base_directory) : base_(std::move(base_directory)) {
   while (base_.size() > 1 && base_.back() == '/') base_.pop_back();
-  if (base_.empty()) base_ = ".";
+  if (base_.empty()) base_.push_back('.');
 }
 
+// Each component takes its existing spelling in the directory resolved so far. Two
+// tries spare that walk in the usual cases, each giving what the walk would give:
+// the name exists as written (then every component does); or all but the last
+// component do and the last exists in capitals.
 std::string LinuxFileSystem::resolve(const std::string& path) const {
-  std::string resolved = (!path.empty() && (path[0] == '/' || path[0] == '\\')) ? "/" : base_;
-  for (const auto& component : components_of(path)) {
-    const std::string spelling =
-        component == ".." ? component : existing_spelling(resolved, component);
+  std::string start = (!path.empty() && (path[0] == '/' || path[0] == '\\')) ? "/" : base_;
+  const auto parts = windows_names::components(path);
+  std::string parent = start;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent = join(parent, parts[i]);
+  if (parts.empty()) return start;
+  const std::string& last = parts.back();
+  std::string written = join(parent, last);
+  if (exists(written)) return written;
+  if (last != "..") {
+    const std::string capitals = ascii_upper(last);
+    if (capitals != last && exists(join(parent, capitals))) return join(parent, capitals);
+  }
+
+  std::string resolved = start;
+  bool as_written = true;  // every component so far spelled as written
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& component = parts[i];
+    std::string spelling = component;
+    if (component != "..") {
+      const bool known_missing = as_written && i + 1 == parts.size();
+      spelling = existing_spelling(resolved, component, known_missing);
+    }
+    as_written = as_written && spelling == component;
     resolved = join(resolved, spelling);
   }
   return resolved;
@@ -325,16 +340,20 @@ std::unique_ptr<File> LinuxFileSystem::open(const std::string& path, Access acce
   if (fd < 0) fail(errno, real);
   FdGuard guard{fd};
 
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) fail(errno, real);
-  if (S_ISDIR(st.st_mode)) throw Failure(code::kPathFileAccess);
+  // Opening a directory for writing fails by itself (75); for reading it succeeds.
+  if ((flags & O_ACCMODE) == O_RDONLY) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) fail(errno, real);
+    if (S_ISDIR(st.st_mode)) throw Failure(code::kPathFileAccess);
+  }
 
   const int kind = share == Share::kExclusive ? LOCK_EX : LOCK_SH;
   if (::flock(fd, kind | LOCK_NB) != 0) fail(errno, real);
   if (truncating && ::ftruncate(fd, 0) != 0) fail(errno, real);
 
   guard.fd = -1;
-  return std::make_unique<LinuxFile>(fd, access, creation == Creation::kAppend);
+  return cached_when_held(std::make_unique<LinuxFile>(fd, access, creation == Creation::kAppend),
+                          access, share, creation);
 }
 
 void LinuxFileSystem::copy(const std::string& source, const std::string& target) {
@@ -358,7 +377,7 @@ void LinuxFileSystem::copy(const std::string& source, const std::string& target)
   if (out < 0) fail(errno, to);
   FdGuard out_guard{out};
   try {
-    copy_bytes(in, out);
+    copy_bytes(in, out, static_cast<std::uint64_t>(st.st_size));
     if (::rename(temporary.c_str(), to.c_str()) != 0) fail(errno, to);
   } catch (...) {
     ::unlink(temporary.c_str());
@@ -372,7 +391,7 @@ void LinuxFileSystem::rename(const std::string& from, const std::string& to) {
   // A rename that only changes the letter case resolves onto itself: keep the
   // new spelling as written.
   if (new_path == old_path) {
-    const auto parts = components_of(to);
+    const auto parts = windows_names::components(to);
     if (parts.empty()) throw Failure(code::kPathFileAccess);
     new_path = join(parent_of(old_path), parts.back());
     if (new_path == old_path) return;
@@ -393,7 +412,7 @@ void LinuxFileSystem::remove(const std::string& path) {
 }
 
 std::vector<DirEntry> LinuxFileSystem::list(const std::string& pattern) {
-  auto parts = components_of(pattern);
+  auto parts = windows_names::components(pattern);
   std::vector<DirEntry> entries;
   if (parts.empty()) return entries;
   const std::string wildcard = parts.back();
@@ -403,15 +422,19 @@ std::vector<DirEntry> LinuxFileSystem::list(const std::string& pattern) {
   for (const auto& part : parts) directory_name += part + "\\";
   const std::string directory = directory_name.empty() ? base_ : resolve(directory_name);
 
-  for (const auto& name : directory_names(directory)) {
-    if (!name_matches(wildcard, name)) continue;
-    struct stat st {};
-    if (::stat(join(directory, name).c_str(), &st) != 0) continue;  // vanished or dangling
+  for (const auto& [name, type] : directory_names(directory)) {
+    if (!windows_names::matches_wildcard(wildcard, name)) continue;
     DirEntry entry;
     entry.name = name;
-    entry.directory = S_ISDIR(st.st_mode);
     entry.hidden = name[0] == '.';
-    entry.size = entry.directory ? 0 : static_cast<std::uint64_t>(st.st_size);
+    // A directory needs no further look; a file's size, or a link's target, does.
+    entry.directory = type == DT_DIR;
+    if (!entry.directory) {
+      struct stat st {};
+      if (::stat(join(directory, name).c_str(), &st) != 0) continue;  // vanished or dangling
+      entry.directory = S_ISDIR(st.st_mode);
+      entry.size = entry.directory ? 0 : static_cast<std::uint64_t>(st.st_size);
+    }
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -433,8 +456,30 @@ std::optional<PathAttributes> LinuxFileSystem::attributes(const std::string& pat
   attributes.directory = S_ISDIR(st.st_mode);
   const std::string name = real.substr(real.find_last_of('/') + 1);
   attributes.hidden = !name.empty() && name[0] == '.';
+  struct stat own {};
+  attributes.link = ::lstat(real.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
   attributes.size = attributes.directory ? 0 : static_cast<std::uint64_t>(st.st_size);
   return attributes;
+}
+
+std::unique_ptr<HeldLock> LinuxFileSystem::try_lock(const std::string& path) {
+  const std::string real = resolve(path);
+  // A holder removes the file before it lets go: a lock won on a file that is no
+  // longer under its name is worth nothing, and the file now there is tried.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = ::open(real.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fail(errno, real);
+    FdGuard guard{fd};
+    if (!lock_first_byte(fd)) {
+      if (errno == EAGAIN || errno == EACCES) return nullptr;
+      fail(errno, real);
+    }
+    if (same_file(fd, real)) {
+      guard.fd = -1;
+      return std::make_unique<LinuxHeldLock>(fd, real);
+    }
+  }
+  return nullptr;
 }
 
 void LinuxFileSystem::pause_before_retry() {

@@ -1,11 +1,13 @@
 #pragma once
 // The file services on Linux, resolving the library's Windows-style names as
-// Windows does: backslashes separate components; trailing periods and blanks of
-// each component are dropped; each component is matched without regard to case
-// against what exists (an exact match first); a new file takes the spelling as
-// written. "Shared with no other opener" is an exclusive lock held while the file
-// is open (a second opener fails with 70), and a held file cannot be deleted,
-// renamed or copied (70). Hidden files are those whose names begin with a period.
+// Windows does (platform/windows_names.h): each component is matched without
+// regard to case against what exists (an exact match first, else the first in
+// listing order); a new file takes the spelling as written. "Shared with no other
+// opener" is an exclusive lock held while the file is open (a second opener fails
+// with 70), and a held file cannot be deleted, renamed or copied (70). A lock
+// file's lock is a record lock on its first byte, which processes of the Windows
+// layer under Wine see as well. Hidden files are those whose names begin with a
+// period.
 
 #include <string>
 
@@ -26,6 +28,7 @@ class LinuxFileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& pattern) override;
   void make_directory(const std::string& path) override;
   std::optional<PathAttributes> attributes(const std::string& path) override;
+  std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void pause_before_retry() override;
 
   // The Linux path a library name resolves to (for the host and for tests).

@@ -52,15 +52,18 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// Lines longer than a terminal line are broken at their last blank that fits.
-constexpr int kTextWidth = 76;
+// Everything drawn fits a terminal of 80 columns: inside the frame's two edges
+// there are 78, and a text keeps one column of margin on either side.
+constexpr int kInnerColumns = 78;
+constexpr int kTextWidth = kInnerColumns - 2;
 
-std::vector<std::string> wrapped(const std::vector<std::string>& lines) {
+// Lines longer than width are broken at their last blank that fits.
+std::vector<std::string> wrapped(const std::vector<std::string>& lines, int width = kTextWidth) {
   std::vector<std::string> out;
   for (std::string line : lines) {
-    while (length(line) > kTextWidth) {
-      std::size_t cut = line.rfind(' ', kTextWidth);
-      if (cut == std::string::npos || cut == 0) cut = kTextWidth;
+    while (length(line) > width) {
+      std::size_t cut = line.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = width;
       out.push_back(line.substr(0, cut));
       line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
     }
@@ -79,9 +82,15 @@ void draw_label(TextCanvas& canvas, const ControlSpec& spec, const std::string& 
   }
 }
 
+// The right edge of a control, cut at the canvas's last column: a dialog wider
+// than the terminal is drawn up to its 78th column.
+int right_of(const TextCanvas& canvas, const ControlSpec& spec) {
+  return std::min(column_of(spec.x + spec.width), canvas.columns());
+}
+
 void draw_edit(TextCanvas& canvas, const ControlSpec& spec, const std::string& text) {
   int left = column_of(spec.x);
-  int inner = std::max(1, column_of(spec.x + spec.width) - left - 2);
+  int inner = std::max(1, right_of(canvas, spec) - left - 2);
   // The box scrolls sideways: a text longer than the box shows its end.
   std::string shown = length(text) > inner ? text.substr(text.size() - inner) : text;
   shown.resize(inner, ' ');
@@ -91,7 +100,7 @@ void draw_edit(TextCanvas& canvas, const ControlSpec& spec, const std::string& t
 void draw_button(TextCanvas& canvas, const ControlSpec& spec, const std::string& caption) {
   int left = column_of(spec.x);
   int width = column_of(spec.x + spec.width) - left;
-  canvas.put(row_of(spec.y), left, "[" + centred(caption, width - 2) + "]");
+  canvas.put(row_of(spec.y), left, fmt::format("[{}]", centred(caption, width - 2)));
 }
 
 // Items with their numbers (as `select N` counts them) and '>' at the selection;
@@ -102,7 +111,7 @@ void draw_list(TextCanvas& canvas, const ControlSpec& spec, const DialogModel& d
   int top = row_of(spec.y);
   int rows = std::max(1, row_of(spec.y + spec.height) - top);
   int left = column_of(spec.x);
-  int width = std::max(8, column_of(spec.x + spec.width) - left);
+  int width = std::max(8, right_of(canvas, spec) - left);
   int count = static_cast<int>(items.size());
   int selected = dialog.selected_item();
   int first = 0;
@@ -155,8 +164,8 @@ std::string terminal_text(const std::string& bytes) {
 
 void draw_message(std::ostream& out, const std::string& text, const std::string& title,
                   Buttons buttons, Icon icon) {
-  std::vector<std::string> lines = wrapped(lines_of(text));
   std::string mark = icon == Icon::kInformation ? "(i)  " : icon == Icon::kStop ? "(X)  " : "";
+  std::vector<std::string> lines = wrapped(lines_of(text), kTextWidth - length(mark));
   int width = 0;
   for (const std::string& line : lines) width = std::max(width, length(line));
   width += length(mark) + 2;
@@ -184,14 +193,14 @@ void draw_input(std::ostream& out, const std::string& prompt, const std::string&
 
 void draw_dialog(std::ostream& out, const DialogModel& dialog) {
   const DialogLayout& layout = dialog.layout();
-  TextCanvas canvas(row_of(layout.height), column_of(layout.width));
+  TextCanvas canvas(row_of(layout.height), std::min(column_of(layout.width), kInnerColumns));
   // Frames first: every other control sits inside one.
   for (const ControlSpec& spec : layout.controls) {
     if (spec.kind != ControlKind::kGroup) continue;
     // The frame's edge goes a little left of its x, so that a label set just
     // inside it (2 units in) does not fall on the edge.
     canvas.frame(row_of(spec.y), column_of(spec.x - 2), row_of(spec.y + spec.height),
-                 column_of(spec.x + spec.width) - 1, spec.text);
+                 right_of(canvas, spec) - 1, spec.text);
   }
   for (std::size_t i = 0; i < layout.controls.size(); ++i) {
     const ControlSpec& spec = layout.controls[i];
@@ -217,7 +226,10 @@ void draw_dialog(std::ostream& out, const DialogModel& dialog) {
   if (dialog.ended()) {
     out << "(the dialog has ended)\n";
   } else {
-    out << "Events: " << script::dialog_event_words(layout) << ".\n";
+    for (const std::string& line :
+         wrapped({"Events: " + script::dialog_event_words(layout) + "."}, kInnerColumns + 2)) {
+      out << line << '\n';
+    }
   }
 }
 

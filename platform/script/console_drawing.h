@@ -4,6 +4,9 @@
 // UTF-8, control bytes as '.'. A dialog is drawn from its layout alone: each
 // control where its dialog-unit rectangle puts it (4 units a column, 8 a row), so
 // any layout, the change-client list or the Quick-Calc key pad, reads as it looks.
+// Every drawing fits 80 columns: long message lines are wrapped, and a dialog
+// wider than that is drawn up to its 78th column, the controls reaching past it
+// cut there (the list and the text box scroll sideways, as on the screen).
 
 #include <ostream>
 #include <string>

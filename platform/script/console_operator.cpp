@@ -9,16 +9,19 @@ ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out, Transcript
                                  bool echo)
     : LineOperator(transcript), in_(in), out_(out), echo_(echo) {}
 
-std::optional<LineOperator::Line> ConsoleOperator::next_line() {
+std::optional<LineOperator::Line> ConsoleOperator::next_line(const std::string& default_line) {
   std::string text;
   for (;;) {
-    if (!echo_) out_ << "> " << std::flush;
+    if (!echo_) out_ << "[" << default_line << "] > " << std::flush;
     if (!std::getline(in_, text)) {
       out_ << '\n';
       return std::nullopt;
     }
     ++lines_read_;
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (!echo_ && text.find_first_not_of(" \t") == std::string::npos) {
+      return Line{lines_read_, default_line};  // Enter alone: the default button
+    }
     if (script::skipped(text)) continue;
     if (echo_) out_ << "> " << text << '\n' << std::flush;
     return Line{lines_read_, text};

@@ -7,11 +7,20 @@
 
 namespace tq {
 
+namespace {
+
+// The first button is a message box's default: OK, or Yes of Yes and No.
+std::string default_button(Buttons buttons) {
+  return buttons == Buttons::kYesNo ? "Yes" : "OK";
+}
+
+}  // namespace
+
 template <typename Parse>
-auto LineOperator::answer(const std::string& request, Parse parse)
+auto LineOperator::answer(const std::string& request, const std::string& default_line, Parse parse)
     -> decltype(parse(std::string())) {
   for (;;) {
-    std::optional<Line> line = next_line();
+    std::optional<Line> line = next_line(default_line);
     if (!line)
       throw ScriptMismatch(fmt::format("end of {} while {} waits", source_name(), request));
     try {
@@ -26,9 +35,9 @@ auto LineOperator::answer(const std::string& request, Parse parse)
 Answer LineOperator::message_box(const std::string& text, const std::string& title, Buttons buttons,
                                  Icon icon) {
   draw_message(text, title, buttons, icon);
-  Answer pressed = answer(script::message_request(title), [&](const std::string& line) {
-    return script::message_answer(line, buttons);
-  });
+  Answer pressed =
+      answer(script::message_request(title), default_button(buttons),
+             [&](const std::string& line) { return script::message_answer(line, buttons); });
   transcript_.write(transcript::message(text, title, buttons, icon, pressed));
   return pressed;
 }
@@ -36,9 +45,9 @@ Answer LineOperator::message_box(const std::string& text, const std::string& tit
 std::string LineOperator::input_box(const std::string& prompt, const std::string& title,
                                     const std::string& default_text) {
   draw_input(prompt, title, default_text);
-  script::InputAnswer given = answer(script::input_request(title), [&](const std::string& line) {
-    return script::input_answer(line, default_text);
-  });
+  script::InputAnswer given =
+      answer(script::input_request(title), "OK",
+             [&](const std::string& line) { return script::input_answer(line, default_text); });
   transcript_.write(transcript::input(prompt, title, default_text, given.accepted, given.text));
   return given.text;
 }
@@ -59,7 +68,8 @@ DialogEnd LineOperator::run_dialog(const DialogLayout& layout, DialogHandler& ha
       std::string line;
       script::DialogEvent event;
     };
-    Event next = answer(request, [&](const std::string& line) {
+    // Enter runs the dialog's default command
+    Event next = answer(request, "enter", [&](const std::string& line) {
       return Event{line, script::dialog_event(line, layout)};
     });
     dialog.apply(next.event);

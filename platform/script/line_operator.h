@@ -33,7 +33,9 @@ class LineOperator : public Operator {
 
  protected:
   // The next line that is not skipped (blank or comment), or none at the end.
-  virtual std::optional<Line> next_line() = 0;
+  // default_line is the answer of the request's default button ("OK", "Yes",
+  // "enter"), for a face where an empty line presses it.
+  virtual std::optional<Line> next_line(const std::string& default_line) = 0;
   // How the source names itself in a reason: "script", "input".
   virtual std::string source_name() const = 0;
   // A line did not fit the request (reason says why, in one line). Throw to stop;
@@ -57,7 +59,8 @@ class LineOperator : public Operator {
   // Reads lines until one fits: parse turns the text into the answer or throws
   // script::LineDoesNotFit. The end of the lines throws ScriptMismatch.
   template <typename Parse>
-  auto answer(const std::string& request, Parse parse) -> decltype(parse(std::string()));
+  auto answer(const std::string& request, const std::string& default_line, Parse parse)
+      -> decltype(parse(std::string()));
 
   Transcript& transcript_;
 };

@@ -5,21 +5,14 @@
 
 #include <fmt/format.h>
 
+#include "platform/ascii.h"
+
 namespace tq::script {
 
 namespace {
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
-}
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool same_word(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
 }
 
 std::string trimmed(const std::string& text) {
@@ -106,7 +99,7 @@ int button_captioned(const DialogLayout& layout, const Words& words) {
   std::string captions;
   for (const ControlSpec& spec : layout.controls) {
     if (spec.kind != ControlKind::kButton) continue;
-    if (same_word(spec.text, caption)) return spec.id;
+    if (same_ignoring_case(spec.text, caption)) return spec.id;
     captions += captions.empty() ? "" : " ";
     captions += spec.text;
   }
@@ -143,7 +136,7 @@ Answer message_answer(const std::string& line, Buttons buttons) {
   } kAnswers[] = {
       {"OK", Answer::kOk}, {"Cancel", Answer::kCancel}, {"Yes", Answer::kYes}, {"No", Answer::kNo}};
   for (const auto& known : kAnswers) {
-    if (same_word(words.word, known.word)) {
+    if (same_ignoring_case(words.word, known.word)) {
       if (!box_has(buttons, known.answer)) break;
       return known.answer;
     }
@@ -153,12 +146,12 @@ Answer message_answer(const std::string& line, Buttons buttons) {
 
 InputAnswer input_answer(const std::string& line, const std::string& default_text) {
   Words words = split(line);
-  if (same_word(words.word, "input")) return {true, words.argument};
-  if (same_word(words.word, "OK")) {
+  if (same_ignoring_case(words.word, "input")) return {true, words.argument};
+  if (same_ignoring_case(words.word, "OK")) {
     expect_no_argument(words);
     return {true, default_text};
   }
-  if (same_word(words.word, "Cancel")) {
+  if (same_ignoring_case(words.word, "Cancel")) {
     expect_no_argument(words);
     return {false, ""};
   }
@@ -170,28 +163,28 @@ DialogEvent dialog_event(const std::string& line, const DialogLayout& layout) {
   Words words = split(line);
   DialogEvent event;
   const std::string& word = words.word;
-  if (same_word(word, "type")) {
+  if (same_ignoring_case(word, "type")) {
     event.kind = Kind::kType;
     event.control = control_of(layout, ControlKind::kEdit, words, "the dialog has no text box");
     event.text = words.argument;
-  } else if (same_word(word, "focus")) {
+  } else if (same_ignoring_case(word, "focus")) {
     expect_no_argument(words);
     event.kind = Kind::kFocus;
     event.control = control_of(layout, ControlKind::kEdit, words, "the dialog has no text box");
-  } else if (same_word(word, "select") || same_word(word, "dblclick")) {
-    event.kind = same_word(word, "select") ? Kind::kSelect : Kind::kDblClick;
+  } else if (same_ignoring_case(word, "select") || same_ignoring_case(word, "dblclick")) {
+    event.kind = same_ignoring_case(word, "select") ? Kind::kSelect : Kind::kDblClick;
     event.control = control_of(layout, ControlKind::kList, words, "the dialog has no list box");
     event.index = item_number(layout, words);
-  } else if (same_word(word, "key") || same_word(word, "click")) {
+  } else if (same_ignoring_case(word, "key") || same_ignoring_case(word, "click")) {
     event.kind = Kind::kPress;
     event.control = button_captioned(layout, words);
-  } else if (same_word(word, "enter")) {
+  } else if (same_ignoring_case(word, "enter")) {
     expect_no_argument(words);
     event.kind = Kind::kEnter;
-  } else if (same_word(word, "escape")) {
+  } else if (same_ignoring_case(word, "escape")) {
     expect_no_argument(words);
     event.kind = Kind::kEscape;
-  } else if (same_word(word, "close")) {
+  } else if (same_ignoring_case(word, "close")) {
     expect_no_argument(words);
     event.kind = Kind::kClose;
   } else {

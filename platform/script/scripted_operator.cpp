@@ -28,7 +28,7 @@ std::optional<LineOperator::Line> ScriptedOperator::next_unused() const {
   return lines_[next_];
 }
 
-std::optional<LineOperator::Line> ScriptedOperator::next_line() {
+std::optional<LineOperator::Line> ScriptedOperator::next_line(const std::string&) {
   if (finished()) return std::nullopt;
   return lines_[next_++];
 }

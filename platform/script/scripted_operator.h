@@ -26,7 +26,8 @@ class ScriptedOperator : public LineOperator {
   std::optional<Line> next_unused() const;
 
  protected:
-  std::optional<Line> next_line() override;
+  // Blank lines are skipped: a script names every answer.
+  std::optional<Line> next_line(const std::string& default_line) override;
   std::string source_name() const override { return "script"; }
   [[noreturn]] void not_fitting(const std::string& reason) override;
 

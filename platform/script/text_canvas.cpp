@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/script/console_drawing.h"
 
 namespace tq::console {
@@ -27,7 +29,7 @@ void TextCanvas::put(int row, int column, const std::string& bytes) {
 
 void TextCanvas::frame(int top, int left, int bottom, int right, const std::string& title) {
   if (bottom <= top || right <= left) return;
-  std::string edge = "+" + std::string(right - left - 1, '-') + "+";
+  const std::string edge = fmt::format("+{}+", std::string(right - left - 1, '-'));
   put(top, left, edge);
   put(bottom, left, edge);
   for (int row = top + 1; row < bottom; ++row) {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@ namespace tq::probe {
 namespace {
 constexpr std::uint32_t kMagic = 0x54515042;  // "TQPB"
 constexpr std::size_t kStateCapacity = 60000;
+constexpr std::size_t kOutcomeCapacity = 1000;
 }  // namespace
 
 // The library and the host map the block at different addresses, so the lock is
@@ -31,6 +33,9 @@ struct Block {
   std::int32_t wanted_done;
   std::uint32_t state_size;
   char state[kStateCapacity];
+  std::int32_t closes_ended;
+  std::uint32_t outcome_size;
+  char outcome[kOutcomeCapacity];
 };
 
 namespace {
@@ -181,6 +186,16 @@ void Writer::dialog_ending(DialogEnd how) {
   ++block_->dialogs_ended;
 }
 
+void Writer::close_ended(const std::string& outcome_words) {
+  if (block_ == nullptr) return;
+  // A trace label is short; a longer line is cut, and the host then refuses it.
+  const std::size_t size = std::min(outcome_words.size(), kOutcomeCapacity);
+  Locked locked(block_);
+  std::memcpy(block_->outcome, outcome_words.data(), size);
+  block_->outcome_size = static_cast<std::uint32_t>(size);
+  ++block_->closes_ended;
+}
+
 Reader::Reader() {
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                       sizeof(Block), probe_name().c_str());
@@ -216,6 +231,8 @@ Snapshot Reader::snapshot() const {
     shot.last_wparam = block_->last_wparam;
     shot.expected_done = block_->wanted_done != 0;
     bytes.assign(block_->state, block_->state_size);
+    shot.closes_ended = block_->closes_ended;
+    shot.close_outcome.assign(block_->outcome, block_->outcome_size);
   }
   shot.state = decode_state(bytes);
   return shot;

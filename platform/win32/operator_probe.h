@@ -2,9 +2,10 @@
 // What the Win32 operator tells a host that plays its windows from another thread
 // (tqhost.exe): the beeps it made (they leave no window), and for its dialogs the
 // handler's state after each notification handled at the outermost level and how
-// the dialog ended (neither can be read from the controls). The host creates the
-// probe, named after its process, before it loads the library; when no host did,
-// the library publishes nothing.
+// the dialog ended (neither can be read from the controls). The close export adds
+// how each close ended, as a line of words, since its binding returns nothing.
+// The host creates the probe, named after its process, before it loads the
+// library; when no host did, the library publishes nothing.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,8 @@ struct Snapshot {
   std::uint32_t last_wparam = 0;
   DialogState state;           // the handler's state after it
   bool expected_done = false;  // the notification named by Reader::expect was handled
+  std::int32_t closes_ended = 0;
+  std::string close_outcome;  // of the last of them
 };
 
 struct Block;
@@ -44,6 +47,7 @@ class Writer {
   void dialog_opened();
   void dispatched(std::uint32_t message, std::uint32_t wparam, const DialogState& state);
   void dialog_ending(DialogEnd how);
+  void close_ended(const std::string& outcome_words);
 
  private:
   void* mapping_ = nullptr;

@@ -260,9 +260,15 @@ class Win32Dialog : public DialogView {
 
 }  // namespace
 
-SystemFocus::SystemFocus() { ++system_focus_scopes; }
-SystemFocus::~SystemFocus() { --system_focus_scopes; }
-bool SystemFocus::active() { return system_focus_scopes > 0; }
+SystemFocus::SystemFocus() {
+  ++system_focus_scopes;
+}
+SystemFocus::~SystemFocus() {
+  --system_focus_scopes;
+}
+bool SystemFocus::active() {
+  return system_focus_scopes > 0;
+}
 
 DialogEnd run_dialog(std::intptr_t owner, const DialogLayout& layout, DialogHandler& handler,
                      probe::Writer& probe, const std::function<void(std::intptr_t)>& opened) {

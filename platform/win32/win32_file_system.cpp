@@ -2,7 +2,12 @@
 
 #include "platform/win32/windows_api.h"
 
+#include "platform/held_file_cache.h"
+
 #include <algorithm>
+#include <utility>
+
+#include "platform/windows_names.h"
 
 namespace tq {
 
@@ -30,25 +35,6 @@ namespace {
 
 [[noreturn]] void fail() {
   throw failure_for_system_error(GetLastError());
-}
-
-char ascii_upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-// Case-blind order, ties by bytes: the order of an NTFS listing, whatever file
-// system (FAT, or a Unix one under Wine) hands the entries out.
-bool listing_order(const DirEntry& a, const DirEntry& b) {
-  const std::string& x = a.name;
-  const std::string& y = b.name;
-  auto [px, py] = std::mismatch(x.begin(), x.end(), y.begin(), y.end(),
-                                [](char p, char q) { return ascii_upper(p) == ascii_upper(q); });
-  if (px == x.end() || py == y.end()) {
-    if (x.size() != y.size()) return x.size() < y.size();
-    return x < y;
-  }
-  return static_cast<unsigned char>(ascii_upper(*px)) <
-         static_cast<unsigned char>(ascii_upper(*py));
 }
 
 OVERLAPPED at(std::uint64_t offset) {
@@ -123,30 +109,9 @@ class Win32File : public File {
   bool append_;
 };
 
-// The system drops trailing blanks and periods from the last component of a name
-// only; the library's names also carry them in directory components (a client code
-// padded with blanks: "A   \CLIENT."). They are dropped there too, so a name means
-// the same file here as on Linux.
-std::string system_name(const std::string& path) {
-  std::string name;
-  std::string component;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      std::string kept = component;
-      if (component != "." && component != "..") {
-        while (!kept.empty() && (kept.back() == ' ' || kept.back() == '.')) kept.pop_back();
-      }
-      // A component of blanks only stays as it is: dropping it all would move the
-      // name up a directory, or to the root of the drive.
-      name += kept.empty() ? component : kept;
-      name += c;
-      component.clear();
-    } else {
-      component += c;
-    }
-  }
-  return name + component;
-}
+// The system reads the last component of a name as the library does, but keeps
+// trailing blanks and periods of directory components, which the library drops.
+using windows_names::system_name;
 
 DWORD creation_mode(Creation creation) {
   switch (creation) {
@@ -161,7 +126,79 @@ DWORD creation_mode(Creation creation) {
   return OPEN_EXISTING;
 }
 
+// A name whose last component begins with a period is created hidden, as such a
+// name is on Linux (and under Wine), so that the lock file and the close mark are
+// never taken for client files.
+DWORD attributes_for_new(const std::string& path) {
+  const auto slash = path.find_last_of("\\/");
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return start < path.size() && path[start] == '.' ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool same_file(HANDLE held, const std::string& name) {
+  HANDLE named =
+      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  const bool same = GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(named, &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                    a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
+// A byte-range lock on the first byte, which Wine turns into a record lock that
+// native Linux processes see. The file is opened to be deleted when its last
+// handle closes, so that it goes with its holder however the holder ends.
+class Win32HeldLock : public HeldLock {
+ public:
+  explicit Win32HeldLock(HANDLE handle) : handle_(handle) {}
+  ~Win32HeldLock() override {
+    OVERLAPPED first = at(0);
+    UnlockFileEx(handle_, 0, 1, 0, &first);
+    CloseHandle(handle_);
+  }
+  Win32HeldLock(const Win32HeldLock&) = delete;
+  Win32HeldLock& operator=(const Win32HeldLock&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
 }  // namespace
+
+std::unique_ptr<HeldLock> Win32FileSystem::try_lock(const std::string& path) {
+  const std::string name = system_name(path);
+  // A lock file goes when its holder lets go: a lock won on a file that is no
+  // longer under its name is worth nothing, and the file now there is tried.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    HANDLE handle =
+        CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    attributes_for_new(name) | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      // a file being removed by its holder refuses new openers
+      if (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_SHARING_VIOLATION) {
+        return nullptr;
+      }
+      fail();
+    }
+    OVERLAPPED first = at(0);
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first)) {
+      const DWORD error = GetLastError();
+      CloseHandle(handle);
+      if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return nullptr;
+      throw failure_for_system_error(error);
+    }
+    if (same_file(handle, name)) return std::make_unique<Win32HeldLock>(handle);
+    OVERLAPPED again = at(0);
+    UnlockFileEx(handle, 0, 1, 0, &again);
+    CloseHandle(handle);
+  }
+  return nullptr;
+}
 
 std::unique_ptr<File> Win32FileSystem::open(const std::string& path, Access access, Share share,
                                             Creation creation) {
@@ -170,10 +207,12 @@ std::unique_ptr<File> Win32FileSystem::open(const std::string& path, Access acce
   // Cutting the file needs write access, even for an opener that only reads.
   if (access != Access::kRead || creation == Creation::kCreateOrTruncate) rights |= GENERIC_WRITE;
   const DWORD sharing = share == Share::kExclusive ? 0 : FILE_SHARE_READ;
-  HANDLE handle = CreateFileA(system_name(path).c_str(), rights, sharing, nullptr, creation_mode(creation),
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileA(system_name(path).c_str(), rights, sharing, nullptr,
+                              creation_mode(creation), attributes_for_new(path), nullptr);
   if (handle == INVALID_HANDLE_VALUE) fail();
-  return std::make_unique<Win32File>(handle, access, creation == Creation::kAppend);
+  return cached_when_held(
+      std::make_unique<Win32File>(handle, access, creation == Creation::kAppend), access, share,
+      creation);
 }
 
 void Win32FileSystem::copy(const std::string& source, const std::string& target) {
@@ -181,7 +220,8 @@ void Win32FileSystem::copy(const std::string& source, const std::string& target)
 }
 
 void Win32FileSystem::rename(const std::string& from, const std::string& to) {
-  if (!MoveFileA(system_name(from).c_str(), system_name(to).c_str())) fail();  // an existing target: 183, so 75
+  if (!MoveFileA(system_name(from).c_str(), system_name(to).c_str()))
+    fail();  // an existing target: 183, so 75
 }
 
 void Win32FileSystem::remove(const std::string& path) {
@@ -207,21 +247,28 @@ std::vector<DirEntry> Win32FileSystem::list(const std::string& pattern) {
     entries.push_back(std::move(entry));
   } while (FindNextFileA(search, &found));
   FindClose(search);
-  std::sort(entries.begin(), entries.end(), listing_order);
+  // In the library's order, whatever order the file system (FAT, or a Unix one
+  // under Wine) hands the entries out in.
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    return windows_names::listed_before(a.name, b.name);
+  });
   return entries;
 }
 
 void Win32FileSystem::make_directory(const std::string& path) {
-  if (!CreateDirectoryA(system_name(path).c_str(), nullptr)) fail();  // an existing name: 183, so 75
+  if (!CreateDirectoryA(system_name(path).c_str(), nullptr))
+    fail();  // an existing name: 183, so 75
 }
 
 std::optional<PathAttributes> Win32FileSystem::attributes(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(system_name(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExA(system_name(path).c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
   PathAttributes attributes;
   attributes.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   attributes.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
   attributes.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+  attributes.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   attributes.size = attributes.directory ? 0
                                          : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                                data.nFileSizeLow;

@@ -1,10 +1,11 @@
 #pragma once
-// The file services on Windows: the library's names go to the system unchanged
-// (it resolves backslashes, trailing periods and letter case itself). "Shared with
+// The file services on Windows: the library's names go to the system with their
+// directory components read as platform/windows_names.h says; the system resolves
+// the rest (backslashes, trailing periods, letter case) itself. "Shared with
 // no other opener" is share mode 0, so a second opener, in this process or any
 // other, is refused by the system with a sharing violation (70), and a held file
-// cannot be deleted, renamed or copied (70). Listings are sorted without regard to
-// case, so they come out the same on every file system.
+// cannot be deleted, renamed or copied (70). Listings are sorted in the library's
+// order, so they come out the same on every file system.
 
 #include <string>
 
@@ -23,6 +24,7 @@ class Win32FileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& pattern) override;
   void make_directory(const std::string& path) override;
   std::optional<PathAttributes> attributes(const std::string& path) override;
+  std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void pause_before_retry() override;
 };
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "records/cash_flow.h"
+#include "ledger/cash_flow_update.h"
+#include "records/cash_flow_record.h"
 #include "records/fields.h"
-#include "records/packed_amount.h"
-#include "records/record_layouts.h"
+#include "records/journal_control.h"
 #include "tests/payroll/close_fixture.h"
 
 namespace tq::test {
@@ -19,21 +19,15 @@ using History = std::array<double, 15>;  // entries 1..14
 Bytes cash_flow_line(const std::string& account, const std::string& description,
                      const std::string& type_codes, std::array<double, 3> current,
                      const History& history) {
-  Bytes record(cash_flow::kLength);
-  put_text(record, cash_flow::kNumber, 6, account);
-  put_text(record, cash_flow::kDescription, 30, description);
-  put_text(record, cash_flow::kTypeCodes, 25, type_codes);
-  const auto amounts = encode_run(current);
-  std::copy(amounts.begin(), amounts.end(), record.begin() + cash_flow::kCurrent);
-  const auto run = encode_run(std::span<const double>(history.data() + 1, 14));
-  std::copy(run.begin(), run.end(), record.begin() + cash_flow::kHistory);
-  return record;
+  CashFlowRecord record{account, description, type_codes, current, {}};
+  std::copy(history.begin() + 1, history.end(), record.history.begin());
+  return cash_flow::encode(record);
 }
 
 History history_of(const Bytes& record) {
   History history{};
-  const std::span<const std::uint8_t> field(record.data() + cash_flow::kHistory, 70);
-  for (std::size_t i = 1; i <= 14; ++i) history[i] = decode_amount(field, i);
+  const CashFlowRecord decoded = cash_flow::decode(record);
+  std::copy(decoded.history.begin(), decoded.history.end(), history.begin() + 1);
   return history;
 }
 

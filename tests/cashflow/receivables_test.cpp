@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "records/receivables.h"
+#include "close/receivables.h"
 #include "tests/payroll/close_fixture.h"
 
 namespace tq::test {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/linux/linux_file_system.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,34 +45,21 @@ struct GetClientRun {
 GetClientRun run_get_client(FileSystem& files, const std::string& script, SelectionValues& values);
 
 // Forwards to another file system and remembers every path it was asked to open.
-class RecordingFileSystem : public FileSystem {
+class RecordingFileSystem : public ForwardingFileSystem {
  public:
-  explicit RecordingFileSystem(FileSystem& target) : target_(target) {}
+  explicit RecordingFileSystem(FileSystem& target) : ForwardingFileSystem(target) {}
   std::unique_ptr<File> open(const std::string& path, Access access, Share share,
                              Creation creation) override {
     opened.push_back(path);
-    return target_.open(path, access, share, creation);
+    return ForwardingFileSystem::open(path, access, share, creation);
   }
-  void copy(const std::string& source, const std::string& target) override {
-    target_.copy(source, target);
-  }
-  void rename(const std::string& from, const std::string& to) override { target_.rename(from, to); }
   void remove(const std::string& path) override {
     removed.push_back(path);
-    target_.remove(path);
+    ForwardingFileSystem::remove(path);
   }
-  std::vector<DirEntry> list(const std::string& pattern) override { return target_.list(pattern); }
-  void make_directory(const std::string& path) override { target_.make_directory(path); }
-  std::optional<PathAttributes> attributes(const std::string& path) override {
-    return target_.attributes(path);
-  }
-  void pause_before_retry() override { target_.pause_before_retry(); }
 
   std::vector<std::string> opened;
   std::vector<std::string> removed;
-
- private:
-  FileSystem& target_;
 };
 
 }  // namespace tq::test

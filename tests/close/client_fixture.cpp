@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "close/close_driver.h"
+#include "records/client_record.h"
 #include "records/fields.h"
+#include "records/index_entry.h"
+#include "records/journal_control.h"
 
 namespace tq::test {
 
@@ -36,60 +39,53 @@ class FaultyFile : public File {
 }  // namespace
 
 void write_client(const TempDir& dir, const ClientSetup& setup) {
-  Bytes client(2 * 151, 0);
-  std::span<std::uint8_t> record1(client.data(), 151);
-  std::span<std::uint8_t> record2(client.data() + 151, 151);
-  put_text(record1, 0, 35, setup.name);
-  put_text(record1, 105, 6, setup.fiscal_year_end_date);
-  put_text(record1, 120, 6, setup.processing_date);
-  put_i16(record1, 126, setup.fiscal_year_end);
-  put_text(record1, 128, 6, "4000");
-  put_text(record2, 93, 1, setup.ytd_detail_code);
-  for (std::size_t i = 0; i < 6; ++i) {
-    record2[94 + i] = i < setup.capital_account.size()
-                          ? static_cast<std::uint8_t>(setup.capital_account[i])
-                          : std::uint8_t{' '};
-  }
-  record2[150] = static_cast<std::uint8_t>(setup.periods);
+  Bytes client(client1::kLength + client2::kLength, 0);
+  std::span<std::uint8_t> record1(client.data(), client1::kLength);
+  std::span<std::uint8_t> record2(client.data() + client1::kLength, client2::kLength);
+  put_text(record1, client1::kName, setup.name);
+  put_text(record1, client1::kFiscalYearEndDate, setup.fiscal_year_end_date);
+  put_text(record1, client1::kProcessingDate, setup.processing_date);
+  put_i16(record1, client1::kFiscalYearEnd, setup.fiscal_year_end);
+  put_text(record1, client1::kFirstIncomeAccount, "4000");
+  put_text(record2, client2::kYtdDetailCode, setup.ytd_detail_code);
+  put_text(record2, client2::kCapitalAccount, setup.capital_account);
+  put_byte(record2, client2::kPeriodsPerYear, static_cast<std::uint8_t>(setup.periods));
   dir.write(setup.code + "/CLIENT", client);
 
-  Bytes control(39, 0);
-  put_i16(control, 0, setup.journal_count);
-  put_f64(control, 2, setup.journal_balance);
-  put_text(control, 10, 25, setup.report_flags);
-  dir.write(setup.code + "/GLTRAN.CTL", control);
+  dir.write(setup.code + "/GLTRAN.CTL",
+            control::encode({setup.journal_count, setup.journal_balance, setup.report_flags, 0}));
 
-  dir.write(setup.code + "/EMPLOYEE.IDX", Bytes(8 * static_cast<std::size_t>(setup.employees), 0));
-  dir.write(setup.code + "/PAYEE.IDX", Bytes(8 * static_cast<std::size_t>(setup.payees), 0));
+  const auto empty_index = [](int entries) {
+    return Bytes(index_entry::kLength * static_cast<std::size_t>(entries), 0);
+  };
+  dir.write(setup.code + "/EMPLOYEE.IDX", empty_index(setup.employees));
+  dir.write(setup.code + "/PAYEE.IDX", empty_index(setup.payees));
 }
 
 std::unique_ptr<File> FaultyFileSystem::open(const std::string& path, Access access, Share share,
                                              Creation creation) {
   check("open", path);
-  return std::make_unique<FaultyFile>(*this, inner_.open(path, access, share, creation), path);
+  return std::make_unique<FaultyFile>(*this, inner().open(path, access, share, creation), path);
 }
 void FaultyFileSystem::copy(const std::string& source, const std::string& target) {
   check("copy", source);
-  inner_.copy(source, target);
+  inner().copy(source, target);
 }
 void FaultyFileSystem::rename(const std::string& from, const std::string& to) {
   check("rename", from);
-  inner_.rename(from, to);
+  inner().rename(from, to);
 }
 void FaultyFileSystem::remove(const std::string& path) {
   check("remove", path);
-  inner_.remove(path);
+  inner().remove(path);
 }
 std::vector<DirEntry> FaultyFileSystem::list(const std::string& pattern) {
   check("list", pattern);
-  return inner_.list(pattern);
+  return inner().list(pattern);
 }
 void FaultyFileSystem::make_directory(const std::string& path) {
   check("mkdir", path);
-  inner_.make_directory(path);
-}
-std::optional<PathAttributes> FaultyFileSystem::attributes(const std::string& path) {
-  return inner_.attributes(path);
+  inner().make_directory(path);
 }
 void FaultyFileSystem::pause_before_retry() {
   if (++pauses > most_pauses) throw Failure(code::kPathFileAccess);  // fail, never hang
@@ -97,8 +93,8 @@ void FaultyFileSystem::pause_before_retry() {
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
-void CloseRun::run(const std::string& code) {
-  run_close(platform, lib, code);
+CloseOutcome CloseRun::run(const std::string& code) {
+  return run_close(platform, lib, code);
 }
 
 std::vector<std::string> CloseRun::message_texts() const {

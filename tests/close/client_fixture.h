@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "close/close_context.h"
-#include "close/library_values.h"
+#include "context/close_context.h"
+#include "platform/forwarding_file_system.h"
+#include "platform/library_values.h"
 #include "platform/linux/linux_file_system.h"
 #include "tests/close/fake_operator.h"
 #include "tests/support/temp_dir.h"
@@ -37,16 +38,16 @@ void write_client(const TempDir& dir, const ClientSetup& setup);
 
 // A file system that passes everything to another one, letting a test make chosen
 // operations fail and bounding how long a lock is waited for.
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
   // Called before every operation: op is "open", "read", "write", "copy", "rename",
   // "remove", "list", "mkdir"; path the library's name. It may throw tq::Failure.
   using Hook = std::function<void(const std::string& op, const std::string& path)>;
 
-  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit FaultyFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
   Hook hook;
   int pauses = 0;
-  int most_pauses = 2000;  // 5 ms each: a lock is never waited for longer than 10 s
+  int most_pauses = 2000;          // 5 ms each: a lock is never waited for longer than 10 s
   std::function<void()> on_pause;  // called at every pause, before it sleeps
 
   std::unique_ptr<File> open(const std::string& path, Access access, Share share,
@@ -56,15 +57,11 @@ class FaultyFileSystem : public FileSystem {
   void remove(const std::string& path) override;
   std::vector<DirEntry> list(const std::string& pattern) override;
   void make_directory(const std::string& path) override;
-  std::optional<PathAttributes> attributes(const std::string& path) override;
   void pause_before_retry() override;
 
   void check(const std::string& op, const std::string& path) {
     if (hook) hook(op, path);
   }
-
- private:
-  FileSystem& inner_;
 };
 
 // One close against a temporary current directory.
@@ -76,7 +73,7 @@ struct CloseRun {
   Platform platform{files, op};
   LibraryValues lib;
 
-  void run(const std::string& code);  // tq::run_close
+  CloseOutcome run(const std::string& code);  // tq::run_close
   // The text of the message boxes, in order.
   std::vector<std::string> message_texts() const;
 };

@@ -36,7 +36,7 @@ TEST(CloseDriver, MidYearClose) {
   run.dir.write_text("ABC/GLTRAN05", "older backup, replaced");
   run.op.add({"OK", "OK", "OK", "OK"});
   run.lib.client_name = "left from before";
-  run.run("ABC");
+  EXPECT_EQ(outcome_words(run.run("ABC")), "completed");
   ASSERT_TRUE(run.op.all_answered());
 
   const auto messages = run.op.of_kind("message");
@@ -101,11 +101,11 @@ TEST(CloseDriver, DemoModeWritesOnlyTheDefaultClientFileAndCheckControl) {
   test::write_client(run.dir, setup);
   write_scratch_files(run.dir, "DEMO");
   run.dir.write_text("DEMO/GLCOA", std::string(213, 'a'));
-  run.dir.write_text("DEMO/COA.NDX", "1000  \x01\x00");
+  run.dir.write_text("DEMO/COA.NDX", std::string("1000  \x01\x00", 8));
   const auto before = contents(run.dir, "DEMO");
 
   run.op.add({"OK", "OK", "OK", "OK"});
-  run.run("");
+  EXPECT_EQ(outcome_words(run.run("")), "demo");
   ASSERT_TRUE(run.op.all_answered());
   EXPECT_TRUE(run.lib.demo_mode);
   EXPECT_EQ(run.op.of_kind("message").front().title, "CLOSE CURRENT PERIOD FOR: DEMO");
@@ -182,10 +182,13 @@ TEST(CloseDriver, RefusalsAndCancelsChangeNoFile) {
     const char* what;
     std::vector<std::string> answers;
     double balance;
+    const char* outcome;
   };
   for (const Case& c :
-       {Case{"cancel the confirmation", {"Cancel"}, 0}, Case{"out of balance", {"OK", "OK"}, 10},
-        Case{"cancel the date", {"OK", "OK", "Cancel", "OK"}, 0}}) {
+       {Case{"cancel the confirmation", {"Cancel"}, 0, "cancelled confirmation"},
+        Case{"out of balance", {"OK", "OK"}, 10, "refused journal-out-of-balance"},
+        Case{
+            "cancel the date", {"OK", "OK", "Cancel", "OK"}, 0, "cancelled new-processing-date"}}) {
     test::CloseRun run;
     test::ClientSetup setup;
     setup.journal_balance = c.balance;
@@ -193,7 +196,7 @@ TEST(CloseDriver, RefusalsAndCancelsChangeNoFile) {
     write_scratch_files(run.dir, "ABC");
     const auto before = contents(run.dir, "ABC");
     run.op.add(c.answers);
-    run.run("ABC");
+    EXPECT_EQ(outcome_words(run.run("ABC")), c.outcome) << c.what;
     EXPECT_TRUE(run.op.all_answered()) << c.what;
     for (const auto& [name, text] : contents(run.dir, "ABC")) {
       if (before.count(name)) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "close/close_context.h"
-#include "close/data_files.h"
+#include "context/close_context.h"
+#include "context/data_files.h"
 #include "tests/close/client_fixture.h"
 
 namespace tq {
@@ -51,16 +51,18 @@ struct FailingClose {
       }
     };
     run.op.add(std::move(answers));
-    run.run("ABC");
+    outcome = run.run("ABC");
     EXPECT_TRUE(run.op.all_answered());
   }
   const test::Request& last() const { return run.op.requests.back(); }
+  CloseOutcome outcome;
 };
 
 TEST(ErrorTrap, FileErrorTitledWithTheRunningStep) {
   FailingClose close("open", "\\COA.NDX", code::kFileNotFound, {"OK", "OK"});
   EXPECT_EQ(close.last().title, "Open_files");
   EXPECT_EQ(close.last().text, "File ABC\\COA.NDX error  -- Click OK to exit ");
+  EXPECT_EQ(outcome_words(close.outcome), "error 53 Open_files");
   EXPECT_EQ(close.last().buttons, Buttons::kOk);
 }
 
@@ -76,6 +78,7 @@ TEST(ErrorTrap, OtherCodesByNumberUnderTheLastLabel) {
   FailingClose full("copy", "\\GLTRAN", code::kDiskFull, {"OK", "OK", "OK", "OK"});
   EXPECT_EQ(full.last().title, "sub-validdate");
   EXPECT_EQ(full.last().text, "Error  61 -- Click OK to exit ");
+  EXPECT_EQ(outcome_words(full.outcome), "error 61 sub-validdate");
   EXPECT_FALSE(full.run.dir.exists("DEFAULT.I1"));
 }
 

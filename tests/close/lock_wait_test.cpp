@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 #include "tests/close/client_fixture.h"
 
 namespace tq {
@@ -30,7 +29,8 @@ class LockHolder {
       (void)!::write(ready[1], &signal, 1);
       ::close(ready[1]);
       char ignored = 0;
-      if (locked) (void)!::read(release[0], &ignored, 1);  // a byte, or the end when the parent closes
+      // A byte, or the end when the parent closes.
+      if (locked) (void)!::read(release[0], &ignored, 1);
       ::_exit(locked ? 0 : 1);
     }
     ::close(ready[1]);

@@ -1,8 +1,8 @@
 // The default dates, the clearing questions and the date dialogue with its refusals.
 #include <gtest/gtest.h>
 
-#include "close/close_context.h"
 #include "close/new_date.h"
+#include "context/close_context.h"
 #include "tests/close/client_fixture.h"
 
 namespace tq {

@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
-#include "close/close_context.h"
 #include "close/initialisation.h"
+#include "close/period_values.h"
 #include "close/thirteen_period.h"
+#include "context/close_context.h"
 #include "tests/close/client_fixture.h"
 
 namespace tq {
@@ -29,17 +30,18 @@ class PeriodValuesTable : public ::testing::TestWithParam<PeriodCase> {};
 
 TEST_P(PeriodValuesTable, Derived) {
   const PeriodCase& c = GetParam();
-  test::CloseRun run;
-  CloseContext ctx(run.platform, run.lib);
-  ctx.client.periods = static_cast<std::int16_t>(c.periods);
-  ctx.client.fiscal_year_end = c.fiscal_year_end;
-  ctx.client.processing_date = c.processing_date;
-  derive_period_values(ctx);
-  EXPECT_EQ(ctx.period.current_period, c.current_period);
-  EXPECT_EQ(ctx.period.new_period_month, c.new_period_month);
-  EXPECT_EQ(ctx.period.first_fiscal_month, c.first_fiscal_month);
-  EXPECT_EQ(ctx.period.year_end, c.year_end);
-  EXPECT_EQ(ctx.period.current_year, c.year);
+  ClientSettings client;
+  client.periods = static_cast<std::int16_t>(c.periods);
+  client.fiscal_year_end = c.fiscal_year_end;
+  client.processing_date = c.processing_date;
+  const DerivedPeriod derived = derive_period_values(client);
+  const PeriodValues& period = derived.values;
+  EXPECT_TRUE(derived.period_end);
+  EXPECT_EQ(period.current_period, c.current_period);
+  EXPECT_EQ(period.new_period_month, c.new_period_month);
+  EXPECT_EQ(period.first_fiscal_month, c.first_fiscal_month);
+  EXPECT_EQ(period.year_end, c.year_end);
+  EXPECT_EQ(period.current_year, c.year);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, PeriodValuesTable,
@@ -148,16 +150,16 @@ TEST_P(MissingCapitalAccount, IsRefusedAfterTheConfirmation) {
   setup.ytd_detail_code = "S";  // no year-to-date paragraph: the period is not derived
   setup.journal_balance = c.balance;
   test::write_client(run.dir, setup);
+  Bytes client = run.dir.read("ABC/CLIENT");
   if (c.write_client) {
-    Bytes client = run.dir.read("ABC/CLIENT");
     std::copy(c.capital.begin(), c.capital.end(), client.begin() + 151 + 94);
-    run.dir.write("ABC/CLIENT", client);
   } else {
-    std::filesystem::remove(run.dir.at("ABC/CLIENT"));
+    client.resize(151);  // record 1 only: no closing settings
   }
+  run.dir.write("ABC/CLIENT", client);
   run.op.add({"OK", "OK"});
   run.lib.client_code = "ABC";
-  run.run("ABC");
+  EXPECT_EQ(outcome_words(run.run("ABC")), "refused capital-account-missing") << c.what;
   ASSERT_EQ(run.op.requests.size(), 2u) << c.what;
   EXPECT_EQ(run.op.requests[0].title, "CLOSE CURRENT PERIOD FOR: ABC");
   EXPECT_EQ(run.op.requests[0].buttons, Buttons::kOkCancel);
@@ -174,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CapitalCase{"NULs", true, std::string(6, '\0'), 0, kCapitalMessage},
         CapitalCase{"blanks", true, std::string(6, ' '), 0, kCapitalMessage},
-        CapitalCase{"no client file", false, "", 0, kCapitalMessage},
+        CapitalCase{"record 1 only", false, "", 0, kCapitalMessage},
         CapitalCase{"unbalanced", true, std::string(6, ' '), -12.5,
                     kCapitalMessage +
                         "\r\nJournal is out of balance by     -12.50\r\nYou must be in balance "
@@ -186,7 +188,7 @@ TEST(Initialisation, CancelOnTheRefusalsConfirmationEndsTheCall) {
   setup.capital_account = "";
   test::write_client(run.dir, setup);
   run.op.add({"Cancel"});
-  run.run("ABC");
+  EXPECT_EQ(outcome_words(run.run("ABC")), "cancelled confirmation");
   EXPECT_EQ(run.op.requests.size(), 1u);
   EXPECT_TRUE(run.op.all_answered());
 }
@@ -198,7 +200,7 @@ TEST(Initialisation, ThirteenPeriodDateThatIsNoPeriodEndIsRefused) {
   setup.processing_date = "121523";
   test::write_client(run.dir, setup);
   run.op.add({"OK"});
-  run.run("ABC");
+  EXPECT_EQ(outcome_words(run.run("ABC")), "refused no-period-end");
   ASSERT_EQ(run.op.requests.size(), 1u);
   EXPECT_EQ(run.op.requests[0].title, "CLOSE CURRENT PERIOD FOR: ABC");
   EXPECT_EQ(run.op.requests[0].text,

@@ -1,10 +1,10 @@
 // The confirmation screen, the status screen and the balance refusals.
 #include <gtest/gtest.h>
 
-#include "close/close_context.h"
 #include "close/confirmation.h"
-#include "close/data_files.h"
 #include "close/status_screen.h"
+#include "context/close_context.h"
+#include "context/data_files.h"
 #include "tests/close/client_fixture.h"
 
 namespace tq {
@@ -162,7 +162,12 @@ TEST(StatusScreen, RefusesWhileThePayrollFilesAreNotUpdated) {
   ctx.control.report_flags = flags_without({16});
   ctx.period.payee_count = 3;
   run.op.add({"OK"});
-  EXPECT_THROW(status_screen(ctx), CallEnded);
+  try {
+    status_screen(ctx);
+    ADD_FAILURE() << "the close went on";
+  } catch (const CallEnded& ended) {
+    EXPECT_EQ(outcome_words(ended.outcome), "refused payroll-not-updated");
+  }
   ASSERT_EQ(run.op.requests.size(), 1u);
   EXPECT_EQ(run.op.requests[0].title, "Return to Menu");
   EXPECT_EQ(run.op.requests[0].text, "You must update the Employee/Payee files first");

@@ -108,6 +108,60 @@ TEST(HostScenario, DemoModeWritesOnlyTheDefaultClientFileAndCheckControl) {
   EXPECT_EQ(host.dir.read_text("DEMO/CHECK.CTL"), std::string(4, '\0') + std::string(8, ' '));
 }
 
+// Each way a close ends, as the return object and the exit status tell it.
+TEST(HostScenario, ReturnAndExitStatusSayHowTheCloseEnded) {
+  struct Case {
+    const char* what;
+    std::string script;
+    double balance;
+    const char* code;  // of the client; "" for demo mode
+    nlohmann::json returned;
+    int status;
+  } cases[] = {
+      {"completed", kFourOks, 0, "ABC", {{"outcome", "completed"}}, 0},
+      {"demo", kFourOks, 0, "", {{"outcome", "demo"}}, 0},
+      {"cancelled",
+       "Cancel\n",
+       0,
+       "ABC",
+       {{"outcome", "cancelled"}, {"question", "confirmation"}},
+       4},
+      {"refused",
+       "OK\nOK\n",
+       10,
+       "ABC",
+       {{"outcome", "refused"}, {"refusal", "journal-out-of-balance"}},
+       5},
+  };
+  for (const Case& c : cases) {
+    HostRun host;
+    test::ClientSetup setup;
+    if (*c.code == '\0') setup.code = "DEMO";
+    setup.journal_balance = c.balance;
+    test::write_client(host.dir, setup);
+    EXPECT_EQ(host.run(c.script, std::string("close '") + c.code + "'"), c.status) << c.what;
+    ASSERT_FALSE(host.transcript.empty()) << c.what;
+    nlohmann::json expected = {{"op", "return"}, {"call", "CLOSEMO"}};
+    expected.update(c.returned);
+    EXPECT_EQ(host.transcript.back(), expected) << c.what;
+  }
+}
+
+TEST(HostScenario, AnErrorTrapExitsSixAndNamesCodeAndStep) {
+  HostRun host;
+  test::write_client(host.dir, test::ClientSetup{});
+  // the chart of accounts is a directory: the data files cannot open it
+  host.dir.mkdir("ABC/GLCOA");
+  EXPECT_EQ(host.run("OK\nOK\n", "close ABC"), 6);
+  ASSERT_GE(host.transcript.size(), 2u);
+  EXPECT_EQ(host.transcript.rbegin()[1].at("text"), "Error  75 -- Click OK to exit ");
+  EXPECT_EQ(host.transcript.back(), (nlohmann::json{{"op", "return"},
+                                                    {"call", "CLOSEMO"},
+                                                    {"outcome", "error"},
+                                                    {"code", 75},
+                                                    {"step", "Open_files"}}));
+}
+
 TEST(HostScenario, AScriptThatEndsEarlyStopsTheHost) {
   HostRun host;
   test::write_client(host.dir, test::ClientSetup{});

@@ -59,7 +59,7 @@ const DemoCase kDemoCases[] = {
     {{Op::kRead, "DEMO\\GLTRAN", 22}, code::kDiskFull, -1, "", ""},
     {{Op::kOpen, "DEMO\\GLTRAN.CTL", 4}, code::kFileNotFound, -1, "", ""},
     {{Op::kOpen, "DEMO\\CLIENT.", 2}, code::kFileNotFound, -1, "", ""},
-    {{Op::kOpen, "DEMO\\TQCIP.", 5}, code::kPermissionDenied, -1, "", "", /*held=*/true},
+    {{Op::kOpen, "DEMO\\TQCIP.", 4}, code::kPermissionDenied, -1, "", "", /*held=*/true},
     {{Op::kRead, "DEMO\\TQCIP.", 3}, code::kDiskFull, -1, "", ""},
     {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 2}, code::kFileNotFound, -1, "", ""},
     {{Op::kRead, "DEMO\\EMPLOYEE.FIL"}, code::kDiskFull, -1, "", ""},

@@ -4,6 +4,7 @@
 // failure left, with the period backups and "prior" holding the files as before.
 #include <gtest/gtest.h>
 
+#include "host/tqdata/restore.h"
 #include "platform/failure.h"
 #include "tests/faults/expectations.h"
 
@@ -80,8 +81,9 @@ const TrapCase kCases[] = {
     // check control reset: under the label left by the data files
     {{Op::kWrite, "DEMO\\CHECK.CTL"}, code::kDiskFull,
      3, "Open_files", "Error  61", kBackups},
-    // writing refused: opened read-only, so the write of the reset record fails
-    {{Op::kOpen, "DEMO\\CHECK.CTL"}, code::kPermissionDenied,
+    // writing refused: opened read-only, so the write of the reset record fails (the
+    // first open of the file keeps its bytes for the close mark)
+    {{Op::kOpen, "DEMO\\CHECK.CTL", 2}, code::kPermissionDenied,
      3, "Open_files", "File DEMO\\CHECK.CTL error ", kBackups},
     // the copy into "prior", naming the check control file, the last one named
     {{Op::kList, "DEMO\\*.*"}, code::kPathFileAccess,
@@ -109,9 +111,12 @@ const TrapCase kCases[] = {
      3, "4010:mclose", "Error  61", kRecords},
     {{Op::kOpen, "DEMO\\CLIENT.", 2}, code::kFileNotFound,
      3, "4010:mclose", "File DEMO\\CIP.NDX error ", kRecords},
-    // cash flow; its index is read after the reopening, which stored its own label
+    // cash flow; its index is read after the reopening, which stored its own label;
+    // the later lines, on the files held since, are reported the same way
     {{Op::kRead, "DEMO\\CIP.NDX"}, code::kDiskFull,
      3, "Open_files", "Error  61", kRecords},
+    {{Op::kRead, "DEMO\\CIP.NDX", 2}, code::kReadPastEnd,
+     3, "Open_files", "File: DEMO\\CIP.NDX", kRecords},
     {{Op::kRead, "DEMO\\TQCIP.", 2}, code::kDiskFull,
      3, "9010:mclose", "Error  61", kRecords},
     {{Op::kWrite, "DEMO\\TQCIP.", 2}, code::kDiskFull,
@@ -150,7 +155,9 @@ const TrapCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Demo, TrapAtEveryStep, ::testing::ValuesIn(kCases));
 
 // Where no record had changed yet, a second close runs as if the first had never
-// been: every file can be opened again, and the result is the same.
+// been: every file can be opened again, and the result is the same. Where the
+// first had begun to change the books (the check control record), the second is
+// refused until the client is restored.
 class SecondCloseAfterATrap : public ::testing::TestWithParam<TrapCase> {};
 
 TEST_P(SecondCloseAfterATrap, GivesTheUndisturbedResult) {
@@ -159,6 +166,13 @@ TEST_P(SecondCloseAfterATrap, GivesTheUndisturbedResult) {
   plan(close, c);
   close.run(c.screens + 1);
   close.faults.clear();
+  if (close.has(".CLOSING")) {
+    const Snapshot interrupted = close.snapshot();
+    close.run(1);
+    ASSERT_EQ(close.requests.size(), 1u);
+    EXPECT_EQ(differences(interrupted, close.snapshot()), std::vector<std::string>{});
+    ASSERT_TRUE(data::restore_client(close.real, close.code, false).restored);
+  }
   close.run(4);
   expect_undisturbed_messages(close, undisturbed("DEMO"));
   EXPECT_EQ(differences(undisturbed("DEMO").after, close.snapshot()), std::vector<std::string>{});

@@ -1,23 +1,18 @@
 #include "tests/faults/expectations.h"
 
+#include "platform/ascii.h"
+
 namespace tq::faults {
 
 namespace {
 
-std::string capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string key_of(const std::string& code, const std::string& name) {
-  return capitals(code + "/" + name);
+  return ascii_upper(code + "/" + name);
 }
 
 // The files directly in the client directory, by name (no subdirectories).
 std::vector<std::string> client_files(const Snapshot& files, const std::string& code) {
-  const std::string prefix = capitals(code) + "/";
+  const std::string prefix = ascii_upper(code) + "/";
   std::vector<std::string> names;
   for (const auto& [key, bytes] : files) {
     if (key.rfind(prefix, 0) != 0) continue;

@@ -4,19 +4,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/ascii.h"
+
 namespace tq::faults {
 
 namespace {
 
-std::string folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool contains(const std::string& path, const std::string& part) {
-  return folded(path).find(folded(part)) != std::string::npos;
+  return ascii_upper(path).find(ascii_upper(part)) != std::string::npos;
 }
 
 // The fault layer's own matching rule for a fault on `path`.
@@ -28,7 +23,7 @@ bool fault_matches(const FaultFileSystem::Call& call, const Point& point) {
 
 bool exactly_at(const FaultFileSystem::Call& call, const Point& point) {
   return call.operation == point.op &&
-         (point.path.empty() || folded(call.path) == folded(point.path));
+         (point.path.empty() || ascii_upper(call.path) == ascii_upper(point.path));
 }
 
 int matching_ordinal(const std::vector<FaultFileSystem::Call>& calls, const Point& point) {
@@ -66,6 +61,8 @@ const char* name_of(Op op) {
       return "make directory";
     case Op::kAttributes:
       return "attributes";
+    case Op::kLock:
+      return "lock";
   }
   return "?";
 }

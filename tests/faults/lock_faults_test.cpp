@@ -51,8 +51,9 @@ const LockCase kLocks[] = {
     {"DEMO", {Op::kCopy, "DEMO\\EMPLOYEE.FIL"}, 2},
     // the client record rewrite of the period completion
     {"DEMO", {Op::kOpen, "DEMO\\CLIENT.", 2}, 2},
-    // the reopening before the second cash-flow line
-    {"DEMO", {Op::kOpen, "DEMO\\TQCIP.", 5}, 3},
+    // the opening at the start of the cash-flow update, which then holds the files
+    // through all its lines
+    {"DEMO", {Op::kOpen, "DEMO\\TQCIP.", 4}, 3},
     // payroll
     {"DEMO", {Op::kOpen, "DEMO\\EMPLOYEE.FIL"}, 2},
     {"DEMO", {Op::kOpen, "DEMO\\PAYEE.idx", 2}, 2},
@@ -61,7 +62,7 @@ const LockCase kLocks[] = {
     {"DEMO", {Op::kRename, "DEMO\\NEWEMP.IDX"}, 1},
     // other clients: a June year end with payroll, a spring month, 13 periods
     {"HARBR", {Op::kOpen, "HARBR\\EMPLOYEE.FIL"}, 2},
-    {"HARBR", {Op::kOpen, "HARBR\\TQCIP.", 6}, 2},
+    {"HARBR", {Op::kOpen, "HARBR\\TQCIP.", 4}, 2},
     {"MAPLE", {Op::kOpen, "MAPLE\\GLCOA.", 3}, 4},
     {"CEDAR", {Op::kCopy, "CEDAR\\GLTRAN", 2}, 2},
 };

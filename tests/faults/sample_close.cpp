@@ -13,6 +13,7 @@
 #include "entry/entries.h"
 #include "host/tqdata/client_builder.h"
 #include "host/tqdata/client_source.h"
+#include "platform/ascii.h"
 #include "platform/script/scripted_operator.h"
 #include "platform/script/transcript.h"
 
@@ -21,13 +22,6 @@ namespace tq::faults {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 Bytes read_all(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -101,7 +95,7 @@ Snapshot SampleClose::snapshot() const {
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = fs::relative(entry.path(), dir.path()).generic_string();
-    files[capitals(relative)] = read_all(entry.path().string());
+    files[ascii_upper(relative)] = read_all(entry.path().string());
   }
   return files;
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_file_system.h"
 #include "platform/linux/linux_file_system.h"
+#include "tests/support/fault_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tq::faults {

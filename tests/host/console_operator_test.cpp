@@ -61,6 +61,64 @@ TEST(ConsoleOperator, PipedAnswersAreShownAfterThePrompt) {
   EXPECT_FALSE(contains(shown, "the confirmation")) << shown;
 }
 
+// Enter alone at the terminal presses the default button, which the prompt names;
+// piped answers are a script, whose blank lines are skipped.
+TEST(ConsoleOperator, EmptyLineAtTheTerminalTakesTheDefault) {
+  {
+    AtConsole console("\n \n");
+    EXPECT_EQ(console.ui.message_box("Go on?", "Confirm", Buttons::kOkCancel, Icon::kNone),
+              Answer::kOk);
+    EXPECT_EQ(console.ui.message_box("Clear?", "Payroll", Buttons::kYesNo, Icon::kNone),
+              Answer::kYes);
+    EXPECT_TRUE(contains(console.out.str(), "Answer OK or Cancel.\n[OK] > ")) << console.out.str();
+    EXPECT_TRUE(contains(console.out.str(), "Answer Yes or No.\n[Yes] > ")) << console.out.str();
+  }
+  {
+    AtConsole console("\n");
+    EXPECT_EQ(console.ui.input_box("Date?", "New Date", "063024"), "063024");
+    EXPECT_TRUE(contains(console.log.str(), R"("answer":"OK","text":"063024")"))
+        << console.log.str();
+  }
+  {
+    // Enter in the dialog: its default command, which here asks for a client first
+    AtConsole console("\n\nselect 1\n\n");
+    FakeDialog dialog(console.ui);
+    EXPECT_EQ(console.ui.run_dialog(fake_layout(), dialog), DialogEnd::kAccepted);
+    EXPECT_EQ(dialog.log,
+              (std::vector<std::string>{"open:", "told", "select:1", "changed:B", "list done"}));
+    EXPECT_TRUE(contains(console.log.str(), R"({"op":"event","event":"enter",)"))
+        << console.log.str();
+  }
+  {
+    AtConsole piped("\nNo\n", /*echo=*/true);
+    EXPECT_EQ(piped.ui.message_box("Clear?", "Payroll", Buttons::kYesNo, Icon::kNone), Answer::kNo);
+  }
+}
+
+// Every line drawn fits a terminal of 80 columns: a dialog as wide as the
+// change-client one is cut at its 78th column, its list showing the items' start.
+TEST(ConsoleOperator, DrawingsFitEightyColumns) {
+  AtConsole console("OK\nclick CANCEL\n");
+  console.ui.message_box(std::string(60, 'a') + " " + std::string(30, 'b'), "Wide", Buttons::kOk,
+                         Icon::kStop);
+  DialogLayout wide = fake_layout();
+  wide.width = 430;
+  wide.controls[2].width = 300;  // the list, from column 11 to 86
+  wide.controls[1].width = 240;  // the text box
+  wide.items[0] = "AB *" + std::string(35, 'N') + " and more beyond the 78th column";
+  FakeDialog dialog(console.ui);
+  console.ui.run_dialog(wide, dialog);
+
+  std::istringstream shown(console.out.str());
+  int widest = 0;
+  for (std::string line; std::getline(shown, line);) {
+    widest = std::max(widest, static_cast<int>(line.size()));
+  }
+  EXPECT_EQ(widest, 80) << console.out.str();
+  EXPECT_TRUE(contains(console.out.str(), " 0 AB *" + std::string(35, 'N') + " and more"))
+      << console.out.str();
+}
+
 TEST(ConsoleOperator, EndOfInputFailsAsTheScriptDoes) {
   AtConsole console("maybe\n");
   try {

@@ -66,6 +66,8 @@ TEST_F(TqhostTest, HelpExitsZero) {
   Run run = host("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("--transcript"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Examples:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  6  a close ended in the error trap\n"), std::string::npos) << run.out;
 }
 
 TEST_F(TqhostTest, ScriptThatDoesNotFitExitsThreeWithOneLine) {
@@ -101,8 +103,26 @@ TEST_F(TqhostTest, ScriptFromStandardInputEndsAtOnce) {
 TEST_F(TqhostTest, ConsoleWithClosedInputFailsAsTheScriptDoes) {
   Run run = host("calc");
   EXPECT_EQ(run.status, 3) << run.err;
-  EXPECT_EQ(run.err, "tqhost: end of input while the dialog \"Quick-Calc\" waits\n");
-  EXPECT_NE(run.out.find("Quick-Calc"), std::string::npos) << "the dialog was drawn";
+  // The output is no terminal: the dialog was drawn on the error output, before
+  // the one line of the reason.
+  const std::string reason = "tqhost: end of input while the dialog \"Quick-Calc\" waits\n";
+  ASSERT_GT(run.err.size(), reason.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - reason.size()), reason);
+  EXPECT_NE(run.err.find("+-- Quick-Calc "), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+// A result captured from the output holds the result alone; the operator still
+// sees the dialog on the error output.
+TEST_F(TqhostTest, CapturedOutputHoldsOnlyTheResults) {
+  const std::string program = TQ_BINARY_DIR "/tqhost";
+  const std::string command = "cd '" + work.path() + "' && printf 'key 7\\nkey +\\nescape\\n' | '" +
+                              program + "' calc >out 2>screens";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(work.read_text("out"), " 700\n");
+  const std::string screens = work.read_text("screens");
+  EXPECT_NE(screens.find("+-- Quick-Calc "), std::string::npos) << screens;
+  EXPECT_NE(screens.find("> key 7\n"), std::string::npos) << screens;
 }
 
 TEST_F(TqhostTest, CallsRunInOrderAndReturnTheirText) {

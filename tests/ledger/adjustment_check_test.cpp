@@ -2,9 +2,9 @@
 // periods and by the client's period calendar for 13.
 #include <gtest/gtest.h>
 
-#include "close/data_files.h"
+#include "context/data_files.h"
+#include "ledger/adjustment_check.h"
 #include "ledger/ledger_close.h"
-#include "records/adjustment_check.h"
 #include "tests/ledger/ledger_fixture.h"
 
 namespace tq::test {
@@ -20,7 +20,7 @@ std::string destination(const LedgerFixture& f) {
   if (f.ctx.work.period_debits != 0) return "debits";
   if (f.ctx.ledger.older_adjustments != 0) return "older";
   for (int k = 1; k <= 14; ++k) {
-    if (f.ctx.ledger.slots[k] != 0) return "slot " + std::to_string(k);
+    if (f.ctx.ledger.adjustment_slots[k] != 0) return "slot " + std::to_string(k);
   }
   return "nowhere";
 }
@@ -73,6 +73,32 @@ TEST(CheckPadj, SortsByPeriodsBack) {
   }
 }
 
+// The edges of the sort: the last entry of the history, and for an income account
+// the last period of the previous fiscal year against the one before it.
+TEST(PlaceAdjustment, TheEdgesOfTheHistoryAndOfThePreviousYear) {
+  using Kind = AdjustmentPlace::Kind;
+  const AdjustmentCalendar june{"063023", "1231", 12, 6, 1};
+  struct Case {
+    std::string_view date;
+    bool income;
+    AdjustmentPlace place;
+  };
+  const Case cases[] = {
+      {"063023", false, {Kind::kPeriodClosed}},
+      {"083023", true, {Kind::kPeriodClosed}},  // after the processing date
+      {"053023", false, {Kind::kPeriodsBack, 1}},
+      {"063022", false, {Kind::kPeriodsBack, 12}},  // the oldest entry
+      {"053022", false, {Kind::kOlder}},            // one beyond
+      {"053022", true, {Kind::kPeriodsBack, 13}},   // 13 back: still last year
+      {"013122", true, {Kind::kPeriodsBack, 13}},   // 17 back: last year's first period
+      {"123121", true, {Kind::kOlder}},             // 18 back: the year before
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(place_adjustment(june, c.date, c.income), c.place)
+        << c.date << (c.income ? " (income)" : "");
+  }
+}
+
 std::vector<std::string> as_text(const std::vector<PeriodEnd>& ends) {
   std::vector<std::string> texts;
   for (const PeriodEnd& end : ends) {
@@ -97,31 +123,29 @@ TEST(PeriodEnds, FollowTheClientsThirteenPeriodCalendar) {
   for (std::size_t i = 1; i < two_years.size(); ++i) EXPECT_LT(two_years[i], two_years[i - 1]);
 }
 
-TEST(CheckPadj, SetsTheLastDistanceForEveryEntry) {
+TEST(CheckPadj, SortsEveryEntryUnderItsTraceLabel) {
   LedgerFixture f;
   f.client(12, "063023", "1231", 6);
   f.journal({{"PADJ", "051522", "1000", 5}, {"PADJ", "063023", "1000", 1}});
   open_data_files(f.ctx, BalanceCheck::kSkip);
   collect_journal_list(f.ctx);
   check_padj(f.ctx, 0, false);
-  EXPECT_EQ(f.ctx.ledger.last_distance, 13);
+  EXPECT_EQ(destination(f), "older");  // 13 months back
   check_padj(f.ctx, 1, false);
-  EXPECT_EQ(f.ctx.ledger.last_distance, 0);
+  EXPECT_EQ(f.ctx.work.period_debits, 1);  // in the period closed
   EXPECT_EQ(f.lib.trace_label, "CHECKPADJ");
 }
 
-TEST(CheckPadj, ReadOnlyModeOnlyReadsTheJournalRecord) {
+TEST(CheckPadj, ItsReadAloneOnlyReadsTheJournalRecord) {
   LedgerFixture f;
   f.client(12, "063023", "1231", 6);
   f.journal({{"PADJ", "041523", "1000", 5, "REF9", "SOME TEXT"}});
   open_data_files(f.ctx, BalanceCheck::kSkip);
   collect_journal_list(f.ctx);
-  f.ctx.ledger.read_only = true;
-  f.ctx.ledger.last_distance = 7;
-  check_padj(f.ctx, 0, false);
+  EXPECT_TRUE(read_listed_entry(f.ctx, 0));
   EXPECT_EQ(destination(f), "nowhere");
-  EXPECT_EQ(f.ctx.ledger.last_distance, 7);
-  const JournalFields& read = f.ctx.ledger.journal;
+  EXPECT_EQ(f.lib.trace_label, "CHECKPADJ");
+  const JournalLine& read = f.ctx.ledger.journal;
   EXPECT_EQ(read.code, "PADJ");
   EXPECT_EQ(read.date, "041523");
   EXPECT_EQ(read.reference, "REF9 ");

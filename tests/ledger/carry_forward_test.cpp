@@ -3,7 +3,7 @@
 // period.
 #include <gtest/gtest.h>
 
-#include "close/data_files.h"
+#include "context/data_files.h"
 #include "ledger/ledger_close.h"
 #include "records/fields.h"
 #include "records/packed_amount.h"
@@ -14,18 +14,19 @@ namespace tq::test {
 namespace {
 
 Bytes client_record1(const std::string& processing_date, std::int16_t fiscal_year_end) {
-  Bytes record(151, 0);
-  put_text(record, 0, 35, "SAMPLE CLIENT");
-  put_text(record, 35, 35, "STREET");
-  put_text(record, 70, 35, "TOWN");
-  put_text(record, 105, 6, "123123");
-  for (int i = 0; i < 9; ++i) record[111 + i] = static_cast<std::uint8_t>(0xF0 + i);
-  put_text(record, 120, 6, processing_date);
-  put_i16(record, 126, fiscal_year_end);
-  put_text(record, 128, 6, "4000");
-  put_text(record, 134, 6, "3000");
-  put_text(record, 140, 6, "ABCDEF");
-  put_text(record, 146, 5, "YNYNY");
+  Bytes record(client1::kLength, 0);
+  put_text(record, client1::kName, "SAMPLE CLIENT");
+  put_text(record, client1::kCarriedText35, "STREET");
+  put_text(record, client1::kCarriedText70, "TOWN");
+  put_text(record, client1::kFiscalYearEndDate, "123123");
+  const std::uint8_t unused[] = {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8};
+  put_field_bytes(record, client1::kUnused111, unused);
+  put_text(record, client1::kProcessingDate, processing_date);
+  put_i16(record, client1::kFiscalYearEnd, fiscal_year_end);
+  put_text(record, client1::kFirstIncomeAccount, "4000");
+  put_text(record, client1::kCarriedAccount134, "3000");
+  put_text(record, client1::kCarriedText140, "ABCDEF");
+  put_text(record, client1::kCarried146, "YNYNY");
   return record;
 }
 
@@ -46,7 +47,8 @@ struct CarryFixture : LedgerFixture {
   }
   Bytes journal_line(int r) const {
     const Bytes bytes = file("GLTRAN");
-    return Bytes(bytes.begin() + (r - 1) * 54, bytes.begin() + r * 54);
+    const auto line = static_cast<std::ptrdiff_t>(r);
+    return Bytes(bytes.begin() + (line - 1) * 54, bytes.begin() + line * 54);
   }
   Bytes control() const { return file("GLTRAN.CTL"); }
   Bytes client1() const {

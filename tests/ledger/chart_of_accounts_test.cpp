@@ -2,9 +2,9 @@
 // history of an R-marked account; every other byte goes back as it was read.
 #include <gtest/gtest.h>
 
-#include "close/data_files.h"
+#include "context/data_files.h"
+#include "ledger/chart_of_accounts.h"
 #include "platform/failure.h"
-#include "records/chart_of_accounts.h"
 #include "records/fields.h"
 #include "records/packed_amount.h"
 #include "tests/ledger/ledger_fixture.h"

@@ -2,9 +2,9 @@
 // it reads and writes.
 #include <gtest/gtest.h>
 
-#include "close/data_files.h"
+#include "context/data_files.h"
+#include "ledger/journal.h"
 #include "ledger/ledger_close.h"
-#include "records/journal.h"
 #include "tests/ledger/ledger_fixture.h"
 
 namespace tq::test {

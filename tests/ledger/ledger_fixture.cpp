@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "close/data_files.h"
+#include "context/data_files.h"
 #include "ledger/ledger_close.h"
-#include "records/fields.h"
+#include "records/account_record.h"
+#include "records/date_text.h"
+#include "records/index_entry.h"
+#include "records/journal_control.h"
+#include "records/journal_line.h"
 #include "records/numbers.h"
-#include "records/packed_amount.h"
-#include "records/record_layouts.h"
 
 namespace tq::test {
 
@@ -26,50 +28,31 @@ Bytes prior_year_pattern(std::uint8_t seed) {
 }
 
 Bytes account_record(const AccountSpec& spec, int periods) {
-  Bytes record(account::kLength, 0);
-  put_text(record, account::kNumber, 6, spec.number);
-  put_text(record, account::kDescription, 30, spec.description);
-  put_text(record, account::kTypeCodes, account::kTypeCodesWidth, spec.type_codes);
-  const double current[] = {spec.debits, spec.credits, spec.adjustments};
-  const Bytes current_text = encode_run(current);
-  std::copy(current_text.begin(), current_text.end(), record.begin() + account::kCurrent);
-  std::vector<double> history(14, 0.0);
+  AccountRecord record;
+  record.number = spec.number;
+  record.description = spec.description;
+  record.type_codes = spec.type_codes;
+  record.current = {spec.debits, spec.credits, spec.adjustments};
   std::copy_n(spec.history.begin(), std::min<std::size_t>(spec.history.size(), periods + 1),
-              history.begin());
-  const Bytes history_text = encode_run(history);
-  std::copy(history_text.begin(), history_text.end(), record.begin() + account::kHistory);
+              record.history.begin());
   const Bytes prior =
       prior_year_pattern(static_cast<std::uint8_t>(spec.number.empty() ? 0 : spec.number[0]));
-  std::copy(prior.begin(), prior.end(), record.begin() + account::kPriorYear);
-  return record;
+  record.prior_year.assign(prior.begin(), prior.end());
+  return account::encode(record);
 }
 
 Bytes index_record(const std::string& account, std::int16_t record_number) {
-  Bytes entry(index_entry::kLength, 0);
-  put_text(entry, index_entry::kKey, 6, account);
-  put_i16(entry, index_entry::kRecordNumber, record_number);
-  return entry;
+  return index_entry::encode({account, record_number});
 }
 
 Bytes journal_record(const LineSpec& line) {
-  Bytes record(journal::kLength, 0);
-  put_text(record, journal::kCode, 4, line.code);
-  put_text(record, journal::kDate, 6, line.date);
-  put_text(record, journal::kReference, 5, line.reference);
-  put_text(record, journal::kDescription, 25, line.description);
-  put_text(record, journal::kAccount, 6, line.account);
-  put_f64(record, journal::kAmount, line.amount);
-  return record;
+  return journal::encode(
+      {line.code, line.date, line.reference, line.description, line.account, line.amount});
 }
 
 Bytes control_record(std::int16_t count, double balance, const std::string& flags,
                      float kept_number) {
-  Bytes record(control::kLength, 0);
-  put_i16(record, control::kEntryCount, count);
-  put_f64(record, control::kBalance, balance);
-  put_text(record, control::kReportFlags, 25, flags);
-  put_f32(record, control::kKeptNumber, kept_number);
-  return record;
+  return control::encode({count, balance, flags, kept_number});
 }
 
 Bytes join(const std::vector<Bytes>& records) {
@@ -98,7 +81,7 @@ void LedgerFixture::client(int periods_per_year, const std::string& processing_d
   int year = std::stoi(processing_date.substr(4, 2));
   year += year < 80 ? 2000 : 1900;
   if (month > fiscal_month) ++year;
-  ctx.period.leap = static_cast<std::int16_t>(year % 4 == 0 ? 2 : 1);
+  ctx.period.leap = leap_indicator(year);
   ctx.period.current_month = static_cast<std::int16_t>(month);
   ctx.period.first_fiscal_month = static_cast<std::int16_t>(fiscal_month % 12 + 1);
   ctx.period.current_period = static_cast<std::int16_t>(current_period);
@@ -157,17 +140,16 @@ Bytes LedgerFixture::account_bytes(std::int32_t record_number) const {
 
 std::vector<double> LedgerFixture::history(std::int32_t record_number) const {
   const Bytes record = account_bytes(record_number);
-  const std::span<const std::uint8_t> field(record.data() + account::kHistory, 70);
   std::vector<double> values;
   for (int k = 1; k <= periods + 1; ++k) {
-    values.push_back(round_half_even(decode_amount(field, k), 2));
+    values.push_back(round_half_even(get_amount(record, account::kHistory, k), 2));
   }
   return values;
 }
 
 double LedgerFixture::current_amount(std::int32_t record_number, int which) const {
   const Bytes record = account_bytes(record_number);
-  return decode_amount(std::span<const std::uint8_t>(record.data() + account::kCurrent, 15), which);
+  return get_amount(record, account::kCurrent, static_cast<std::size_t>(which));
 }
 
 }  // namespace tq::test

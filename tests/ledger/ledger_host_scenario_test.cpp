@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "records/client_record.h"
 #include "records/fields.h"
 #include "tests/ledger/ledger_fixture.h"
 
@@ -29,23 +30,24 @@ struct ClientFiles {
 
 Bytes client_record1(const ClientFiles& c, const std::string& processing_date,
                      const std::string& year_end_date) {
-  Bytes record(151, ' ');
-  put_text(record, 0, 35, "SCENARIO CLIENT");
-  put_text(record, 35, 35, "1 HIGH STREET");
-  put_text(record, 70, 35, "SOMEWHERE");
-  put_text(record, 105, 6, year_end_date);
-  for (int i = 0; i < 9; ++i) record[111 + i] = static_cast<std::uint8_t>(0x80 + i);
-  put_text(record, 120, 6, processing_date);
-  put_i16(record, 126, c.fiscal_year_end);
-  put_text(record, 128, 6, "4000");
-  put_text(record, 134, 6, "9999");
+  Bytes record(client1::kLength, ' ');
+  put_text(record, client1::kName, "SCENARIO CLIENT");
+  put_text(record, client1::kCarriedText35, "1 HIGH STREET");
+  put_text(record, client1::kCarriedText70, "SOMEWHERE");
+  put_text(record, client1::kFiscalYearEndDate, year_end_date);
+  const std::uint8_t unused[] = {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88};
+  put_field_bytes(record, client1::kUnused111, unused);
+  put_text(record, client1::kProcessingDate, processing_date);
+  put_i16(record, client1::kFiscalYearEnd, c.fiscal_year_end);
+  put_text(record, client1::kFirstIncomeAccount, "4000");
+  put_text(record, client1::kCarriedAccount134, "9999");
   return record;
 }
 
 Bytes client_record2(const ClientFiles& c) {
-  Bytes record(151, ' ');
-  put_text(record, 94, 6, "3000");
-  record[150] = static_cast<std::uint8_t>(c.periods);
+  Bytes record(client2::kLength, ' ');
+  put_text(record, client2::kCapitalAccount, "3000");
+  put_byte(record, client2::kPeriodsPerYear, static_cast<std::uint8_t>(c.periods));
   return record;
 }
 

@@ -9,7 +9,8 @@
 #include <cmath>
 #include <random>
 
-#include "records/adjustment_check.h"
+#include "ledger/adjustment_check.h"
+#include "records/date_text.h"
 #include "records/fields.h"
 #include "tests/ledger/ledger_fixture.h"
 
@@ -99,7 +100,7 @@ class Generator {
       return;
     }
     const auto ends = period_ends(year_end_date, fiscal_month, fiscal_day,
-                                  fiscal_year % 4 == 0 ? 2 : 1, 13 - c.period);
+                                  leap_indicator(fiscal_year), 13 - c.period);
     c.processing_date = mmddyy(ends.back().month, ends.back().day, ends.back().year);
   }
 
@@ -272,7 +273,8 @@ void close_and_check(const Client& c, int number) {
   for (std::size_t i = 0; i < c.accounts.size(); ++i) {
     const auto r = static_cast<std::int32_t>(i + 1);
     const Bytes record = f.account_bytes(r);
-    const Bytes original(before.begin() + i * 213, before.begin() + (i + 1) * 213);
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    const Bytes original(before.begin() + at * 213, before.begin() + (at + 1) * 213);
     old[i] = c.accounts[i].history;
     if (!c.accounts[i].rolled) {
       EXPECT_EQ(record, original) << c.accounts[i].spec.number;

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "close/data_files.h"
+#include "context/data_files.h"
 #include "ledger/ledger_close.h"
 #include "tests/ledger/ledger_fixture.h"
 

@@ -28,7 +28,7 @@ TEST(RollForward, BalanceSheetAccountTakesThePeriodAndMovesBack) {
   const auto old = descending_from(1000, 100, 12);
   expected.insert(expected.end(), old.begin(), old.end());
   EXPECT_EQ(f.history(1), expected);
-  EXPECT_DOUBLE_EQ(f.ctx.ledger.balance_sheet_total, 1180);
+  EXPECT_DOUBLE_EQ(f.ctx.ledger.gathered.balance_sheet_total, 1180);
   const Bytes record = f.account_bytes(1);
   EXPECT_TRUE(std::all_of(record.begin() + 63, record.begin() + 78, [](auto b) { return b == 0; }));
 }
@@ -44,7 +44,7 @@ TEST(RollForward, YearEndMovesTheResultIntoCapital) {
   f.journal({});
   f.roll();
 
-  EXPECT_DOUBLE_EQ(f.ctx.ledger.balance_sheet_total, 200);
+  EXPECT_DOUBLE_EQ(f.ctx.ledger.gathered.balance_sheet_total, 200);
   EXPECT_EQ(f.history(3)[0], -700);
   EXPECT_EQ(f.history(3)[1], -500);
   EXPECT_EQ(f.history(1)[0] + f.history(2)[0] + f.history(3)[0], 0);
@@ -152,7 +152,7 @@ TEST(RollForward, SkippedIndexEntriesAndUnmarkedAccountsStayByteForByte) {
   f.journal({});
   f.roll();
   const Bytes after = f.file("GLCOA");
-  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 2 * 213, after.begin()));
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + std::ptrdiff_t{2} * 213, after.begin()));
   EXPECT_EQ(f.history(3)[0], 6);  // R in position 12 is rolled
 }
 
@@ -178,7 +178,7 @@ TEST(RollForward, DemoModeComputesAndWritesNothing) {
   const Bytes before = f.file("GLCOA");
   f.roll();
   EXPECT_EQ(f.file("GLCOA"), before);
-  EXPECT_DOUBLE_EQ(f.ctx.ledger.balance_sheet_total, 500 + 5);
+  EXPECT_DOUBLE_EQ(f.ctx.ledger.gathered.balance_sheet_total, 500 + 5);
 }
 
 }  // namespace

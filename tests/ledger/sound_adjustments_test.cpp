@@ -67,7 +67,7 @@ TEST(SoundAdjustments, CapitalOwnAdjustmentAndPostingAndEntriesNettingToZero) {
   EXPECT_EQ(f.history(2), runs({{-620, 1}, {-600, 2}, {-500, 10}}));
   EXPECT_EQ(f.history(1), runs({{620, 1}, {500, 12}}));
   EXPECT_EQ(f.history(3), runs({{1000, 2}, {1050, 1}, {1000, 10}}));
-  EXPECT_DOUBLE_EQ(f.ctx.ledger.balance_sheet_total, 1000);
+  EXPECT_DOUBLE_EQ(f.ctx.ledger.gathered.balance_sheet_total, 1000);
 }
 
 TEST(SoundAdjustments, YearEndCloseWithAdjustments) {
@@ -87,7 +87,7 @@ TEST(SoundAdjustments, YearEndCloseWithAdjustments) {
              {"GJ", "123123", "3000", -10},
              {"GJ", "123123", "1000", 10}});
   f.roll();
-  EXPECT_DOUBLE_EQ(f.ctx.ledger.balance_sheet_total, 300);
+  EXPECT_DOUBLE_EQ(f.ctx.ledger.gathered.balance_sheet_total, 300);
   EXPECT_EQ(f.history(1), runs({{1190, 1}, {1050, 2}, {1000, 10}}));
   EXPECT_EQ(f.history(2), runs({{-350, 1}, {-300, 12}}));
   EXPECT_EQ(f.history(3), runs({{-840, 1}, {-530, 12}}));

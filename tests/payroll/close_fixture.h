@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "close/close_context.h"
+#include "context/close_context.h"
 #include "platform/linux/linux_file_system.h"
 #include "tests/support/quiet_operator.h"
 #include "tests/support/temp_dir.h"

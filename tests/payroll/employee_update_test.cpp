@@ -89,14 +89,14 @@ TEST(EmployeeUpdate, KeptAmountsAreDecodedAndEncodedAgainButKeptSinglesAreNot) {
   auto record = employee_record(1);
   // Year-to-date amount 1 with a hundredths byte of 150 (reads as 13.50).
   const std::uint8_t odd[] = {0x0C, 0, 0, 0, 150};
-  std::copy(std::begin(odd), std::end(odd), record.begin() + employee::kYear);
+  std::copy(std::begin(odd), std::end(odd), record.begin() + employee::kYear.offset);
   f.write_employees({record});
 
   update_employees(f.ctx);
 
   const auto after = f.read("EMPLOYEE.FIL");
-  const std::vector<std::uint8_t> amount(after.begin() + employee::kYear,
-                                         after.begin() + employee::kYear + 5);
+  const auto first_year_amount = field_bytes(after, PackedField{employee::kYear.offset, 1});
+  const std::vector<std::uint8_t> amount(first_year_amount.begin(), first_year_amount.end());
   EXPECT_EQ(amount, (std::vector<std::uint8_t>{0x0D, 0, 0, 0, 50}));
   // The year-to-date single keeps its bytes, hundredths byte 200 included.
   EXPECT_TRUE(std::equal(after.begin() + 170, after.begin() + 175, record.begin() + 170));
@@ -141,7 +141,7 @@ TEST(EmployeeUpdate, AnAmountTooLargeToStoreStopsTheUpdateOnlyWhileTheTrapIsArme
     EmployeeFiles f;
     auto record = employee_record(1);
     const std::uint8_t too_large[] = {0xFF, 0xFF, 0xFF, 0x7F, 100};
-    std::copy(std::begin(too_large), std::end(too_large), record.begin() + employee::kYear);
+    std::copy(std::begin(too_large), std::end(too_large), record.begin() + employee::kYear.offset);
     f.write_employees({record});
     if (demo) {
       f.lib.demo_mode = true;

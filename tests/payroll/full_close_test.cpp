@@ -90,8 +90,9 @@ struct CloseRun : CloseFixture {
   std::string final_message;
 };
 
-double amount(const Bytes& record, std::size_t offset) {
-  return decode_amount(std::span<const std::uint8_t>(record).subspan(offset, 5));
+// Amount `i` of a run in the first record of a file.
+double amount(const Bytes& file, PackedField run, std::size_t i = 1) {
+  return get_amount(file, run, i);
 }
 
 TEST(FullClose, LogsTheCashFlowEmployeeAndPayeeUpdatesInOrder) {
@@ -106,7 +107,7 @@ TEST(FullClose, LogsTheCashFlowEmployeeAndPayeeUpdatesInOrder) {
 
   const Bytes cash_flow = run.read("TQCIP");
   EXPECT_NEAR(amount(cash_flow, cash_flow::kHistory), 4000.0, 1e-9);
-  EXPECT_NEAR(amount(cash_flow, cash_flow::kHistory + 5), 3100.0, 1e-9);
+  EXPECT_NEAR(amount(cash_flow, cash_flow::kHistory, 2), 3100.0, 1e-9);
   const Bytes employees = run.read("EMPLOYEE.FIL");
   ASSERT_EQ(employees.size(), 3u * employee::kLength);
   EXPECT_EQ(amount(employees, employee::kCurrent), 0.0);
@@ -129,7 +130,8 @@ TEST(FullClose, YearEndRemovesTheTerminatedEmployee) {
   EXPECT_EQ(get_i16(index, 14), 2);
   const Bytes employees = run.read("employee.fil");
   ASSERT_EQ(employees.size(), 2u * employee::kLength);
-  EXPECT_EQ(get_text(employees, employee::kLength, 6), "E3    ");
+  EXPECT_EQ(get_text(employees, employee::kLength + employee::kKey.offset, employee::kKey.width),
+            "E3    ");
   EXPECT_EQ(amount(employees, employee::kYear), 0.0);
   EXPECT_EQ(run.read("oldemp.fil").size(), 3u * employee::kLength);
   EXPECT_EQ(run.read("oldemp.idx").size(), 24u);

@@ -12,14 +12,17 @@ namespace {
 
 const std::vector<std::uint8_t> kZeroGroup(50, 0);
 
-std::vector<std::uint8_t> group(const std::vector<std::uint8_t>& record, std::size_t offset) {
-  return {record.begin() + static_cast<std::ptrdiff_t>(offset),
-          record.begin() + static_cast<std::ptrdiff_t>(offset + 50)};
+std::vector<std::uint8_t> group(const std::vector<std::uint8_t>& record, PackedField field) {
+  const auto bytes = field_bytes(record, field);
+  return {bytes.begin(), bytes.end()};
 }
 
 // The record with both amount groups taken out, to compare all other bytes.
 std::vector<std::uint8_t> without_groups(std::vector<std::uint8_t> record) {
-  record.erase(record.begin() + payee::kCurrent, record.begin() + payee::kYear + 50);
+  const auto at = [&](std::size_t offset) {
+    return record.begin() + static_cast<std::ptrdiff_t>(offset);
+  };
+  record.erase(at(payee::kCurrent.offset), at(payee::kYear.offset + payee::kYear.width));
   return record;
 }
 
@@ -95,7 +98,7 @@ TEST(PayeeUpdate, AnAmountTooLargeToStoreStopsTheUpdateOnlyWhileTheTrapIsArmed) 
     CloseFixture f;
     auto record = payee_record(1);
     const std::uint8_t too_large[] = {0xFF, 0xFF, 0xFF, 0x7F, 100};
-    std::copy(std::begin(too_large), std::end(too_large), record.begin() + payee::kYear);
+    std::copy(std::begin(too_large), std::end(too_large), record.begin() + payee::kYear.offset);
     f.write("PAYEE.idx", join({index_entry("P1", 1)}));
     f.write("PAYEE.fil", record);
     if (demo) {

@@ -5,6 +5,8 @@
 
 #include "payroll/employee_file.h"
 #include "payroll/payroll_close.h"
+#include "platform/forwarding_file_system.h"
+#include "platform/linux/linux_file_system.h"
 #include "tests/payroll/close_fixture.h"
 #include "tests/payroll/payroll_records.h"
 
@@ -13,33 +15,22 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Forwards every call to the real files; the rename numbered fail_rename (from 1)
-// fails with code 75.
-class FailingRename : public FileSystem {
+// Forwards every call to the client's files (`real`, set once the fixture exists);
+// the rename numbered fail_rename (from 1) fails with code 75. Pauses do not sleep.
+class FailingRename : public ForwardingFileSystem {
  public:
-  FileSystem* real = nullptr;
-  int fail_rename = 0;
+  explicit FailingRename(int fail_rename) : ForwardingFileSystem(real), fail_rename_(fail_rename) {}
 
-  std::unique_ptr<File> open(const std::string& path, Access access, Share share,
-                             Creation creation) override {
-    return real->open(path, access, share, creation);
-  }
-  void copy(const std::string& source, const std::string& target) override {
-    real->copy(source, target);
-  }
+  LinuxFileSystem real;
+
   void rename(const std::string& from, const std::string& to) override {
-    if (++renames_ == fail_rename) throw Failure(code::kPathFileAccess);
-    real->rename(from, to);
-  }
-  void remove(const std::string& path) override { real->remove(path); }
-  std::vector<DirEntry> list(const std::string& pattern) override { return real->list(pattern); }
-  void make_directory(const std::string& path) override { real->make_directory(path); }
-  std::optional<PathAttributes> attributes(const std::string& path) override {
-    return real->attributes(path);
+    if (++renames_ == fail_rename_) throw Failure(code::kPathFileAccess);
+    ForwardingFileSystem::rename(from, to);
   }
   void pause_before_retry() override {}
 
  private:
+  int fail_rename_;
   int renames_ = 0;
 };
 
@@ -149,10 +140,9 @@ TEST(TerminateEmployees, AFailingRenameLeavesAKnownState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing_rename);
-    FailingRename failing;
+    FailingRename failing(c.failing_rename);
     YearEnd y(&failing);
-    failing.real = &y.f.files;
-    failing.fail_rename = c.failing_rename;
+    failing.real = y.f.files;
 
     try {
       terminate_employees(y.f.ctx);

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/failure.h"
+#include "tests/support/name_rule_cases.h"
 #include "tests/support/temp_dir.h"
 
 namespace tq {
@@ -77,12 +79,41 @@ TEST_F(LinuxFileSystemTest, NamesResolveAsWindowsWouldFindThem) {
   EXPECT_EQ(fs.resolve(dir.path() + "\\abc\\GLCOA."), dir.at("ABC/GLCOA"));  // absolute
 }
 
+// The cases the Win32 layer is held to under Wine as well.
+TEST_F(LinuxFileSystemTest, FindsAndListsNamesAsTheWin32LayerDoes) {
+  for (const auto& file : test::name_rules::kFiles) dir.write_text(file.path, file.contents);
+  for (const auto& c : test::name_rules::kOpened) {
+    std::optional<std::string> found;
+    try {
+      auto file = fs.open(c.name, Access::kRead, Share::kShared, Creation::kOpenExisting);
+      const Bytes bytes = read_all(*file);
+      found.emplace(bytes.begin(), bytes.end());
+    } catch (const Failure&) {
+    }
+    EXPECT_EQ(found, c.contents ? std::optional<std::string>(c.contents) : std::nullopt) << c.name;
+  }
+  for (const auto& c : test::name_rules::kListed) {
+    std::string names;
+    for (const auto& entry : fs.list(c.pattern)) names += entry.name + " ";
+    EXPECT_EQ(names, c.names) << c.pattern;
+  }
+}
+
 TEST_F(LinuxFileSystemTest, AnExactSpellingIsPreferred) {
   dir.write_text("Data", "upper");
   dir.write_text("data", "lower");
   EXPECT_EQ(fs.resolve("data"), dir.at("data"));
   EXPECT_EQ(fs.resolve("Data"), dir.at("Data"));
   EXPECT_EQ(fs.resolve("DATA"), dir.at("Data"));  // of several, the first in listing order
+  // Capitals come first in listing order, in a directory component too.
+  dir.write_text("Notes", "");
+  dir.write_text("NOTES", "");
+  dir.mkdir("Sub");
+  dir.mkdir("SUB");
+  dir.write_text("SUB/Client", "");
+  EXPECT_EQ(fs.resolve("notes"), dir.at("NOTES"));
+  EXPECT_EQ(fs.resolve("sub\\client."), dir.at("SUB/Client"));
+  EXPECT_EQ(fs.resolve("Sub\\client."), dir.at("Sub/client"));
 }
 
 TEST_F(LinuxFileSystemTest, OpensUnderAnotherCaseAndCreatesAsWritten) {

@@ -1,8 +1,11 @@
 #include "quickcalc/calc_engine.h"
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,14 @@ TEST(CalcEngine, RulesAndEdgeCases) {
   }
 }
 
+void expect_totals(const std::vector<EngineCase>& cases) {
+  for (const auto& c : cases) {
+    CalcEngine engine;
+    for (const auto& step : c.steps) run_step(engine, step);
+    EXPECT_EQ(engine.total(), c.total) << c.name;
+  }
+}
+
 // Every result is rounded to the nearest hundredth before the next operation
 // sees it; a half-way result goes to the even neighbour.
 TEST(CalcEngine, RoundingSequences) {
@@ -143,10 +154,85 @@ TEST(CalcEngine, RoundingSequences) {
       {"thirds added up", {"e:1", "k:3/", "k:3*", "e:0.01"}, 100},
       {"a quarter of 6 cents is kept as 2", {"e:0.06", "e:/4", "e:x4"}, 8},
   };
-  for (const auto& c : cases) {
-    CalcEngine engine;
-    for (const auto& step : c.steps) run_step(engine, step);
-    EXPECT_EQ(engine.total(), c.total) << c.name;
+  expect_totals(cases);
+}
+
+// Only an exact half goes to the even neighbour: a fraction of a cent just either
+// side of a half, or anywhere between a quarter and three quarters, goes to the
+// nearest cent, whichever way the amount is added and whatever the total held.
+TEST(CalcEngine, NearHalfAdditions) {
+  const std::vector<EngineCase> cases = {
+      {"0.013 to 0.01", {"e:0.013"}, 1},
+      {"12.3456 to 12.35", {"e:12.3456"}, 1235},
+      {"just below a half", {"e:0.0049"}, 0},
+      {"just above a half", {"e:0.0051"}, 1},
+      {"a quarter past a cent", {"e:0.0125"}, 1},
+      {"three quarters past a cent", {"e:0.0175"}, 2},
+      {"just below one and a half", {"e:0.0149"}, 1},
+      {"just above one and a half", {"e:0.0151"}, 2},
+      {"furthest digit below a half", {"e:0.00499999"}, 0},
+      {"furthest digit above a half", {"e:0.00500001"}, 1},
+      {"negative just below a half", {"e:-0.0049"}, 0},
+      {"negative just above a half", {"e:-0.0051"}, -1},
+      {"negative 0.013", {"e:-0.013"}, -1},
+      {"on an odd total, below a half", {"e:0.01", "e:0.0049"}, 1},
+      {"on an odd total, above a half", {"e:0.01", "e:0.0051"}, 2},
+      {"on an odd total, a quarter", {"e:0.01", "e:0.0025"}, 1},
+      {"on an odd total, three quarters", {"e:0.01", "e:0.0075"}, 2},
+      {"+ entry", {"e:+0.013"}, 1},
+      {"- entry", {"e:-12.3456"}, -1235},
+      {"typed +", {"k:0.013+"}, 1},
+      {"typed -", {"e:1", "k:0.013-"}, 99},
+      {"power 1.23^2 is 1.5129", {"e:1.23^2"}, 151},
+      {"power 0.5^3 is half-way", {"e:0.5^3"}, 12},
+      {"power 1.5^3 is half-way", {"e:1.5^3"}, 338},
+  };
+  expect_totals(cases);
+}
+
+// Random additions and subtractions, each in one of the ways the operator can key
+// it, against the same sums worked out exactly in integers.
+TEST(CalcEngine, AdditionsMatchExactDecimalSums) {
+  std::mt19937_64 rng(20261222);
+  constexpr std::int64_t kScale = 10000;  // amounts carry up to four decimals
+  CalcEngine engine;
+  std::int64_t expected = 0;  // hundredths
+  for (int i = 0; i < 20000; ++i) {
+    const std::int64_t units = static_cast<std::int64_t>(rng() % 100'000'000'000);
+    const int decimals = static_cast<int>(rng() % 5);
+    std::int64_t unkeyed = 1;  // the places beyond the keyed decimals
+    for (int d = decimals; d < 4; ++d) unkeyed *= 10;
+    const std::int64_t scaled = units / unkeyed * unkeyed;  // in 1/kScale
+    std::string text = fmt::format("{}", scaled / kScale);
+    if (decimals > 0)
+      text +=
+          fmt::format(".{:04}", scaled % kScale).substr(0, static_cast<std::size_t>(decimals) + 1);
+    const bool negative = rng() % 2 == 0;
+    std::string step;
+    switch (rng() % 4) {
+      case 0:
+        step = fmt::format("e:{}{}", negative ? "-" : "", text);
+        break;
+      case 1:
+        step = fmt::format("e:{}{}", negative ? "-" : "+", text);
+        break;
+      default:
+        step = fmt::format("k:{}{}", text, negative ? "-" : "+");
+        break;
+    }
+    // total + amount, in 1/kScale, rounded to hundredths with an exact half to even.
+    const std::int64_t sum = expected * 100 + (negative ? -scaled : scaled);
+    std::int64_t quotient = sum / 100;
+    std::int64_t remainder = sum % 100;
+    if (remainder < 0) {
+      remainder += 100;
+      --quotient;
+    }
+    if (remainder > 50 || (remainder == 50 && quotient % 2 != 0)) ++quotient;
+    expected = quotient;
+
+    run_step(engine, step);
+    ASSERT_EQ(engine.total(), expected) << "step " << i << ": " << step;
   }
 }
 

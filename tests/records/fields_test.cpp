@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace tq {
 namespace {
 
@@ -70,16 +72,7 @@ TEST(Fields, TrimmingAndLetterCase) {
   EXPECT_EQ(trim("    "), "");
   EXPECT_EQ(trim_right(""), "");
   EXPECT_EQ(trim("\tx\t"), "\tx\t");  // blanks only
-  EXPECT_EQ(upper("abc-Z\xE9"), "ABC-Z\xE9");
-}
-
-TEST(Fields, TwoDigitsWithALeadingZero) {
-  EXPECT_EQ(two_digits(0), "00");
-  EXPECT_EQ(two_digits(7), "07");
-  EXPECT_EQ(two_digits(99), "99");
-  EXPECT_EQ(two_digits(100), "100");  // nothing is cut
-  EXPECT_EQ(two_digits(-5), "-05");
-  EXPECT_EQ(two_digits(std::numeric_limits<int>::min()), "-2147483648");
+  EXPECT_EQ(ascii_upper("abc-Z\xE9"), "ABC-Z\xE9");
 }
 
 }  // namespace

@@ -21,12 +21,15 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-std::string TempDir::at(const std::string& relative) const { return path_ + "/" + relative; }
+std::string TempDir::at(const std::string& relative) const {
+  return path_ + "/" + relative;
+}
 
 void TempDir::write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
   fs::create_directories(fs::path(at(relative)).parent_path());
   std::ofstream out(at(relative), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void TempDir::write_text(const std::string& relative, const std::string& text) const {
@@ -44,8 +47,12 @@ std::string TempDir::read_text(const std::string& relative) const {
   return std::string(bytes.begin(), bytes.end());
 }
 
-bool TempDir::exists(const std::string& relative) const { return fs::exists(at(relative)); }
+bool TempDir::exists(const std::string& relative) const {
+  return fs::exists(at(relative));
+}
 
-void TempDir::mkdir(const std::string& relative) const { fs::create_directories(at(relative)); }
+void TempDir::mkdir(const std::string& relative) const {
+  fs::create_directories(at(relative));
+}
 
 }  // namespace tq::test

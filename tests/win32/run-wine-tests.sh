@@ -8,11 +8,20 @@
 #   importing only the system's own DLLs;
 # - win32_checks.exe: the Win32 file layer (codes, share modes, a sharing
 #   violation between two processes, listings) and the library's resources;
+# - arithmetic_cases: the same generated arithmetic through both builds, its
+#   outputs equal byte for byte;
 # - every scenario of tests/win32/scenarios: the same calls and operator script
 #   through the native tqhost and through tqhost.exe with tqmclose.dll on two
 #   copies of the sample clients; exit status, output, transcript and the
 #   resulting files must be equal, and the exit status the one its "status:" line
-#   gives (0 when it has none).
+#   gives (0 when it has none). A "generated: ACCOUNTS JOURNAL_LINES CASH_FLOW_LINES
+#   EMPLOYEES PAYEES" line runs it on the generated client BIG of that size
+#   instead of the sample clients. "hold: PATH until TITLE" has another process hold
+#   the file PATH (relative to the office) until a window titled TITLE has
+#   appeared, and half a second longer or "hold for: MILLISECONDS".
+# - one close of a client at a time: a close held at its first screen by either
+#   host refuses a close by the other host and by a second tqhost.exe; a killed
+#   tqhost.exe leaves neither its lock nor its lock file.
 # A scenario marked "known difference:" that differs (both hosts having returned
 # from every call) is reported with its differences and counted as skipped.
 # Every Wine run has a time limit. Prints "N passed, N failed, N skipped"; exits 1
@@ -134,6 +143,22 @@ for what in files library; do
   fi
 done
 
+# --- the same arithmetic on both builds ----------------------------------------------
+# Masks, roundings, numeric values, packed amounts, running sums and Quick-Calc
+# sequences: the DLL's code must give the native results bit for bit.
+if [ ! -x "$native/arithmetic_cases" ] || [ ! -f "$win/arithmetic_cases.exe" ]; then
+  fail "arithmetic cases" "arithmetic_cases is missing in $native or $win"
+else
+  "$native/arithmetic_cases" >"$work/arithmetic.native" 2>&1 </dev/null
+  (cd "$win" && in_wine ./arithmetic_cases.exe >"$work/arithmetic.wine" 2>&1 </dev/null)
+  if cmp -s "$work/arithmetic.native" <(tr -d '\r' <"$work/arithmetic.wine"); then
+    pass "arithmetic cases: $(tail -n 1 "$work/arithmetic.native"), equal bit for bit"
+  else
+    fail "arithmetic cases differ between the builds (< native, > wine)" \
+      "$(diff "$work/arithmetic.native" <(tr -d '\r' <"$work/arithmetic.wine") | head -n 8)"
+  fi
+fi
+
 # --- scenarios: the native host and the DLL under Wine ---------------------------
 samples="$work/samples"
 if ! "$native/tqdata" build "$root"/samples/*.client --into "$samples" >/dev/null; then
@@ -142,7 +167,7 @@ fi
 
 # The script of a scenario: its lines without the header lines.
 script_of() {
-  grep -v -E '^(calls|hold|status|known difference):' "$1"
+  grep -v -E '^(calls|hold|hold for|status|known difference|generated):' "$1"
 }
 
 header_of() {
@@ -162,9 +187,20 @@ run_scenario() {
   expected="${expected:-0}"
   hold="$(header_of "$file" hold)"
   known="$(header_of "$file" "known difference")"
+  local office="$samples"
+  local generated
+  generated="$(header_of "$file" generated)"
+  if [ -n "$generated" ]; then
+    office="$work/generated ${generated}"
+    # shellcheck disable=SC2086  # the sizes are words
+    if [ ! -d "$office" ] && ! "$native/make_large_client" "$office" $generated >/dev/null; then
+      fail "scenario $name" "$native/make_large_client could not generate the client"
+      return
+    fi
+  fi
   eval "set -- $calls"
-  cp -r "$samples" "$dir/native"
-  cp -r "$samples" "$dir/wine"
+  cp -r "$office" "$dir/native"
+  cp -r "$office" "$dir/wine"
 
   "$native/tqhost" -C "$dir/native" --script "$dir/script" --transcript "$dir/native.jsonl" "$@" \
     >"$dir/native.out" 2>"$dir/native.err" </dev/null
@@ -173,7 +209,10 @@ run_scenario() {
   local holder=""
   if [ -n "$hold" ]; then
     local held="${hold%% until *}" title="${hold#* until }"
-    (cd "$dir/wine" && in_wine "$win/win32_checks.exe" hold "$held" "$title" >"$dir/hold.out" 2>&1) &
+    local millis
+    millis="$(header_of "$file" "hold for")"
+    (cd "$dir/wine" && in_wine "$win/win32_checks.exe" hold "$held" "$title" ${millis:+"$millis"} \
+      >"$dir/hold.out" 2>&1) &
     holder=$!
     # The holder has the file before the close starts.
     local waited=0
@@ -232,6 +271,87 @@ fi
 for file in "${scenarios[@]}"; do
   run_scenario "$file"
 done
+
+# --- one close of a client at a time, between hosts --------------------------------
+# A close waiting at its first screen holds the client: a second close, by the
+# other host or by a second tqhost.exe, is refused at once, and once the holder has
+# gone (killed: the system lets go of its lock) the client closes as usual.
+wait_for() {  # wait_for FILE PRESENT|ABSENT
+  local waited=0
+  while [ "$waited" -lt 300 ]; do
+    if [ "$2" = present ]; then [ -e "$1" ] && return 0; else [ -e "$1" ] || return 0; fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  return 1
+}
+
+refused_as_held() {  # refused_as_held NAME HOST... : one close of MAPLE, answering OK
+  local name="$1"
+  shift
+  printf 'OK\n' >"$lock_dir/$name.script"
+  "$@" -C "$lock_dir/office" --script "$lock_dir/$name.script" --transcript "$lock_dir/$name.jsonl" \
+    close MAPLE >/dev/null 2>&1 </dev/null
+  grep -q 'This client is being closed at this moment' "$lock_dir/$name.jsonl" 2>/dev/null
+}
+
+lock_dir="$work/lock"
+mkdir -p "$lock_dir"
+cp -r "$samples" "$lock_dir/office"
+printf 'OK\nOK\nOK\nOK\n' >"$lock_dir/four.script"
+lock_file="$lock_dir/office/MAPLE/.CLOSELOCK"
+
+# tqhost.exe holds the client, waiting at its confirmation window for a person.
+(cd "$lock_dir" && exec timeout -k 5 "$wine_limit" wine "$win/tqhost.exe" -C "$lock_dir/office" close MAPLE \
+  >/dev/null 2>&1 </dev/null) &
+holder=$!
+if ! wait_for "$lock_file" present; then
+  fail "one close at a time: tqhost.exe holds the client" "no lock file appeared"
+else
+  if refused_as_held native "$native/tqhost"; then
+    pass "one close at a time: the native host is refused while tqhost.exe closes"
+  else
+    fail "one close at a time: the native host is refused while tqhost.exe closes" "$(head -c 300 "$lock_dir/native.jsonl")"
+  fi
+  if refused_as_held second in_wine "$win/tqhost.exe"; then
+    pass "one close at a time: a second tqhost.exe is refused"
+  else
+    fail "one close at a time: a second tqhost.exe is refused" "$(head -c 300 "$lock_dir/second.jsonl")"
+  fi
+fi
+pkill -9 -P "$holder" 2>/dev/null  # the Wine process under the time limit
+kill -9 "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+if wait_for "$lock_file" absent &&
+  "$native/tqhost" -C "$lock_dir/office" --script "$lock_dir/four.script" --transcript "$lock_dir/after.jsonl" \
+    close MAPLE >/dev/null 2>&1 </dev/null &&
+  grep -q 'Period-End Close completed' "$lock_dir/after.jsonl"; then
+  pass "one close at a time: a killed tqhost.exe leaves neither lock nor lock file"
+else
+  fail "one close at a time: a killed tqhost.exe leaves neither lock nor lock file" "$(ls -a "$lock_dir/office/MAPLE" | tr '\n' ' ')"
+fi
+
+# The native host holds the client, waiting at its confirmation for its input.
+rm -rf "$lock_dir/office"
+cp -r "$samples" "$lock_dir/office"
+mkfifo "$lock_dir/answers"
+"$native/tqhost" -C "$lock_dir/office" --transcript "$lock_dir/holder.jsonl" close MAPLE \
+  <"$lock_dir/answers" >/dev/null 2>&1 &
+holder=$!
+exec 8>"$lock_dir/answers"
+if wait_for "$lock_file" present && refused_as_held wine in_wine "$win/tqhost.exe"; then
+  pass "one close at a time: tqhost.exe is refused while the native host closes"
+else
+  fail "one close at a time: tqhost.exe is refused while the native host closes" "$(head -c 300 "$lock_dir/wine.jsonl" 2>/dev/null)"
+fi
+printf 'OK\nOK\nOK\nOK\n' >&8
+exec 8>&-
+wait "$holder"
+if grep -q 'Period-End Close completed' "$lock_dir/holder.jsonl"; then
+  pass "one close at a time: the holder completes"
+else
+  fail "one close at a time: the holder completes" "$(head -c 300 "$lock_dir/holder.jsonl")"
+fi
 
 echo "windows: $passed passed, $failed failed, $known_count skipped"
 [ "$failed" -eq 0 ]

@@ -1,17 +1,23 @@
 // Checks of what only the real system shows, run under Windows (or Wine): the
-// Win32 file layer's codes, share modes, creation modes and listings, a sharing
-// violation between two processes, and the operator probe's state encoding.
+// Win32 file layer's codes, share modes, creation modes, names and listings, a
+// sharing violation between two processes, and the operator probe's state encoding.
 // Prints one line per failed check and "N passed, N failed"; exits 1 on a failure.
 //
 //   win32_checks.exe                 the file layer and the probe
-//   win32_checks.exe library         tqmclose.dll beside it: exports and resources
+//   win32_checks.exe library         tqmclose.dll beside it: exports and resources,
+//                                    and the version resources of it and tqhost.exe
 //   win32_checks.exe open PATH       (child) opens PATH exclusively; exits with the code
-//   win32_checks.exe hold PATH TITLE holds PATH exclusively until half a second
-//                                    after a window titled TITLE has appeared
+//   win32_checks.exe hold PATH TITLE [MS]
+//                                    holds PATH exclusively until MS milliseconds
+//                                    (500 unless given) after a window titled TITLE
+//                                    has appeared
 
 #include "platform/win32/windows_api.h"
 
+#include <winver.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +27,8 @@
 #include "platform/failure.h"
 #include "platform/win32/operator_probe.h"
 #include "platform/win32/win32_file_system.h"
+#include "tests/support/name_rule_cases.h"
+#include "tq_version.h"
 
 namespace {
 
@@ -320,6 +328,42 @@ void check_listing(Checks& checks, Win32FileSystem& files, const std::string& di
   checks.expect(!files.attributes(listed + "\\none"), "attributes of a missing path");
 }
 
+// The cases the Linux layer is held to as well.
+void check_name_rules(Checks& checks, Win32FileSystem& files, const std::string& dir) {
+  namespace cases = tq::test::name_rules;
+  const std::string root = dir + "\\names";
+  files.make_directory(root);
+  for (const auto& file : cases::kFiles) {
+    std::string path = root;
+    const std::string relative = file.path;
+    for (std::size_t begin = 0;;) {
+      const std::size_t slash = relative.find('/', begin);
+      path += '\\';
+      path += relative.substr(begin, slash - begin);
+      if (slash == std::string::npos) break;
+      if (!files.attributes(path)) files.make_directory(path);
+      begin = slash + 1;
+    }
+    write_file(files, path, file.contents);
+  }
+  for (const auto& c : cases::kOpened) {
+    std::string found = "(nothing)";
+    try {
+      found = read_file(files, root + "\\" + c.name);
+    } catch (const Failure&) {
+    }
+    const std::string expected = c.contents ? c.contents : "(nothing)";
+    checks.expect(found == expected,
+                  fmt::format("opening \"{}\" finds \"{}\", not \"{}\"", c.name, expected, found));
+  }
+  for (const auto& c : cases::kListed) {
+    std::string names;
+    for (const DirEntry& entry : files.list(root + "\\" + c.pattern)) names += entry.name + " ";
+    checks.expect(names == c.names, fmt::format("listing \"{}\" gives \"{}\", not \"{}\"",
+                                                c.pattern, c.names, names));
+  }
+}
+
 void check_probe_state(Checks& checks) {
   const DialogState state = {{"text", std::string("AB\r\n\xE9", 5)},
                              {"selection", -1LL},
@@ -329,8 +373,23 @@ void check_probe_state(Checks& checks) {
                 "the probe's state survives its encoding");
 }
 
+// The version a binary's version resource gives, empty when it has none.
+std::string file_version(const char* file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  if (size == 0) return {};
+  std::vector<char> info(size);
+  if (!GetFileVersionInfoA(file, 0, size, info.data())) return {};
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(info.data(), "\\StringFileInfo\\040904B0\\FileVersion", &value, &length) ||
+      length == 0)
+    return {};
+  return std::string(static_cast<const char*>(value), length - 1);
+}
+
 // The library as the host loads it: its three exports by their plain names only,
-// and the icon "PROGRAM" of its dialogs.
+// the icon "PROGRAM" of its dialogs, and the version resources of it and its host.
 int check_library() {
   Checks checks;
   HMODULE library = LoadLibraryA("tqmclose.dll");
@@ -352,6 +411,11 @@ int check_library() {
   checks.expect(icon != nullptr, "the small icon PROGRAM loads");
   if (icon != nullptr) DestroyIcon(static_cast<HICON>(icon));
   FreeLibrary(library);
+  for (const char* file : {"tqmclose.dll", "tqhost.exe"}) {
+    const std::string version = file_version(file);
+    checks.expect(version == TQ_VERSION, fmt::format("{} carries the version {} (found \"{}\")",
+                                                     file, TQ_VERSION, version));
+  }
   return checks.finish();
 }
 
@@ -365,16 +429,16 @@ int open_exclusive(const std::string& path) {
   }
 }
 
-int hold(const std::string& path, const std::string& title) {
+int hold(const std::string& path, const std::string& title, DWORD after_millis) {
   Win32FileSystem files;
   auto held = files.open(path, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
   std::printf("holding %s\n", path.c_str());
   std::fflush(stdout);
-  // The window may come and go between two looks: after five seconds the file is
+  // The window may come and go between two looks: after fifteen seconds the file is
   // let go all the same.
   const DWORD start = GetTickCount();
-  while (FindWindowA(nullptr, title.c_str()) == nullptr && GetTickCount() - start < 5000) Sleep(1);
-  Sleep(500);  // the close meets the held file now, and waits
+  while (FindWindowA(nullptr, title.c_str()) == nullptr && GetTickCount() - start < 15000) Sleep(1);
+  Sleep(after_millis);  // the close meets the held file now, and waits
   return 0;
 }
 
@@ -382,7 +446,8 @@ int hold(const std::string& path, const std::string& title) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "open") return open_exclusive(argv[2]);
-  if (argc == 4 && std::string(argv[1]) == "hold") return hold(argv[2], argv[3]);
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "hold")
+    return hold(argv[2], argv[3], argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 500);
   if (argc == 2 && std::string(argv[1]) == "library") return check_library();
   Checks checks;
   Win32FileSystem files;
@@ -392,6 +457,7 @@ int main(int argc, char** argv) {
   check_sharing(checks, files, dir);
   check_names(checks, files, dir);
   check_listing(checks, files, dir);
+  check_name_rules(checks, files, dir);
   check_probe_state(checks);
   remove_tree(dir);
   return checks.finish();

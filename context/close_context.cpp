@@ -1,0 +1,130 @@
+#include "context/close_context.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "records/numbers.h"
+
+namespace tq {
+
+CloseContext::CloseContext(Platform& platform_, LibraryValues& lib_)
+    : platform(platform_), lib(lib_), slots(platform_.files) {}
+
+std::string CloseContext::client_file(std::string_view fixed_name) const {
+  return lib.data_directory + lib.client_code + std::string(fixed_name);
+}
+
+bool CloseContext::wait_before_retry(const Failure& failure) {
+  if (trap_ == TrapMode::kOff) return false;
+  // Only a file that another opener holds is waited for; an access that is
+  // refused outright would never come good, so it is reported.
+  if (!failure.held() || !lock_wait_) throw failure;
+  platform.files.pause_before_retry();
+  return true;
+}
+
+void CloseContext::remember_length(int slot, int record_length) {
+  if (slot >= 1 && slot <= FileSlots::kSlots) {
+    requested_length_[static_cast<std::size_t>(slot)] = record_length;
+  }
+}
+
+void CloseContext::open(int slot, std::string_view fixed_name, int record_length, bool keep_name) {
+  const std::string path = client_file(fixed_name);
+  if (!keep_name) current_file_name = path;
+  remember_length(slot, record_length);
+  attempt([&] { slots.open(slot, path, record_length); });
+}
+
+void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int record_length) {
+  const std::string path = client_file(fixed_name);
+  current_file_name = path;
+  remember_length(slot, record_length);
+  attempt([&] {
+    try {
+      slots.open(slot, path, record_length);
+    } catch (const Failure& failure) {
+      // Writing refused: read only. A file held elsewhere is waited for instead.
+      if (failure.code() != code::kPermissionDenied || failure.held()) throw;
+      slots.open(slot, path, record_length, Access::kRead, Share::kExclusive);
+    }
+  });
+}
+
+Bytes CloseContext::read(int slot, std::int32_t record_number) {
+  Bytes record;
+  if (!attempt([&] { record = slots.read(slot, record_number); })) {
+    int length = 0;
+    if (slots.is_open(slot)) {
+      length = slots.record_length(slot);
+    } else if (slot >= 1 && slot <= FileSlots::kSlots) {
+      length = requested_length_[static_cast<std::size_t>(slot)];
+    }
+    record.assign(static_cast<std::size_t>(length), 0);
+  }
+  return record;
+}
+
+void CloseContext::write(int slot, std::int32_t record_number,
+                         std::span<const std::uint8_t> record) {
+  attempt([&] { slots.write(slot, record_number, record); });
+}
+
+std::uint64_t CloseContext::size(int slot) {
+  std::uint64_t length = 0;
+  attempt([&] { length = slots.size(slot); });
+  return length;
+}
+
+std::int16_t CloseContext::entry_count(int slot) {
+  const double entries = round_half_even(static_cast<double>(size(slot)) / 8.0);
+  std::int16_t count = 0;
+  // An index too long for a 16-bit count is an overflow, never a wrapped count.
+  attempt([&] {
+    if (entries > INT16_MAX) throw Failure(code::kOverflow);
+    count = static_cast<std::int16_t>(entries);
+  });
+  return count;
+}
+
+void CloseContext::copy(const std::string& source, const std::string& target) {
+  attempt([&] { platform.files.copy(source, target); });
+}
+
+void CloseContext::rename(const std::string& from, const std::string& to) {
+  attempt([&] { platform.files.rename(from, to); });
+}
+
+void CloseContext::write_text_file(const std::string& path, std::string_view text) {
+  attempt([&] {
+    auto file =
+        platform.files.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    file->write(0, std::span<const std::uint8_t>(bytes, text.size()));
+  });
+}
+
+void CloseContext::delete_by_pattern(const std::string& pattern) {
+  try {
+    std::string dir_pattern = pattern;
+    if (!dir_pattern.empty() && (dir_pattern.back() == '\\' || dir_pattern.back() == ':')) {
+      dir_pattern += "*.*";
+    }
+    const auto cut = dir_pattern.find_last_of("\\:");
+    const std::string dir = cut == std::string::npos ? "" : dir_pattern.substr(0, cut + 1);
+    for (const DirEntry& entry : platform.files.list(dir_pattern)) {
+      if (entry.directory || entry.hidden || entry.system) continue;
+      platform.files.remove(dir + entry.name);  // the first refusal ends the routine
+    }
+  } catch (const Failure&) {
+  }
+}
+
+void CloseContext::make_directory(const std::string& path) {
+  try {
+    platform.files.make_directory(path);
+  } catch (const Failure&) {
+  }
+}
+
+}  // namespace tq

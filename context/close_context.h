@@ -1,0 +1,207 @@
+#pragma once
+// The close context: the working values of one call of the close, grouped by the
+// step that owns them, and the file operations every step issues through the
+// error policy.
+//
+// Error policy. A failing file operation throws tq::Failure. Where it is issued,
+// the context decides what the failure means:
+//   - trap armed: a lock (code 70) is waited for (the same operation is retried
+//     after a short pause, nothing is shown); any other failure propagates to the
+//     error trap, which the driver runs in one place;
+//   - trap off: the failing operation does nothing (a read gives zero bytes) and
+//     the next statement runs;
+//   - driver statements: a lock is reported like any other failure.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "context/close_outcome.h"
+#include "context/ledger_state.h"
+#include "context/payroll_state.h"
+#include "context/working_copy.h"
+#include "platform/failure.h"
+#include "platform/file_slots.h"
+#include "platform/library_values.h"
+#include "platform/platform.h"
+
+namespace tq {
+
+// Thrown by a step that has ended the call on purpose (refusal, cancel): it has
+// already shown its message and closed all files. The outcome says which way out:
+// a new refusal names itself in context/close_outcome.h.
+struct CallEnded {
+  explicit CallEnded(CloseOutcome how) : outcome(std::move(how)) {}
+  CloseOutcome outcome;
+};
+
+struct ClientSettings {
+  Bytes record1;                     // record 1 as read, 151 bytes
+  std::string processing_date;       // MMDDYY
+  std::string fiscal_year_end;       // MMDD, 4 characters
+  std::string fiscal_year_end_date;  // MMDDYY
+  std::string first_income_account;  // 6 characters
+  std::string ytd_detail_code;       // 1 character
+  std::string capital_account;       // 6 characters, NULs read as blanks
+  std::int16_t periods = 12;         // 12 or 13
+  std::string close_title;
+};
+
+// Derived by the initialisation. current_month and current_day are the
+// processing date's; for a 13-period client they are moved 28 days on (the month
+// may reach 13). current_year is the year of the new period month (00 after 99).
+struct PeriodValues {
+  std::int16_t current_month = 0, current_day = 0, current_year = 0;
+  std::int16_t new_period_month = 0;
+  std::int16_t first_fiscal_month = 0;
+  std::int16_t current_period = 0;
+  bool year_end = false;
+  std::int16_t leap = 1;  // 1 or 2
+  std::int16_t employee_count = 0, payee_count = 0;
+};
+
+struct ControlValues {
+  std::int16_t journal_entry_count = 0;
+  double journal_balance = 0;
+  std::string report_flags;  // 25 characters
+  float kept_number = 0;     // the single at offset 35
+  std::int16_t account_index_count = 0;
+  std::int16_t cash_flow_index_count = 0;
+  std::int16_t gross_profit_index_count = 0;
+};
+
+struct DateChoice {
+  std::string message_text;  // the confirmation text; titles the clearing questions
+  bool clear_qtd = false, clear_ytd = false;
+  std::string qtd_answer, ytd_answer;  // "Y", "N" or empty
+  std::string new_processing_date;
+  std::string typed_date;
+  std::int16_t months_advanced = 0;
+  bool thirteen_advance = false;
+};
+
+enum class TrapMode { kOff, kArmed };
+
+class CloseContext {
+ public:
+  CloseContext(Platform& platform, LibraryValues& lib);
+  CloseContext(const CloseContext&) = delete;
+  CloseContext& operator=(const CloseContext&) = delete;
+
+  Platform& platform;
+  LibraryValues& lib;
+  FileSlots slots;
+
+  ClientSettings client;
+  PeriodValues period;
+  ControlValues control;
+  DateChoice dates;
+  std::string current_file_name;
+  LedgerState ledger;
+  WorkingCopy work;
+  PayrollState payroll;
+  std::string close_log;
+  // The client's close lock, held from before the client is first read until the
+  // call returns.
+  std::unique_ptr<HeldLock> client_lock;
+
+  Operator& ui() { return platform.ui; }
+  FileSystem& fs() { return platform.files; }
+  bool demo() const { return lib.demo_mode; }
+  void trace(std::string_view label) { lib.trace_label.assign(label); }
+
+  // data directory + client code + a fixed name such as "\GLTRAN.CTL".
+  std::string client_file(std::string_view fixed_name) const;
+
+  // --- error policy -------------------------------------------------------
+  void arm_trap() { trap_ = TrapMode::kArmed; }
+  void disarm_trap() { trap_ = TrapMode::kOff; }
+  TrapMode trap_mode() const { return trap_; }
+
+  // Runs op under the policy. Returns false when it failed with the trap off.
+  template <typename Operation>
+  bool attempt(Operation&& op) {
+    for (;;) {
+      try {
+        op();
+        return true;
+      } catch (const Failure& failure) {
+        if (!wait_before_retry(failure)) return false;
+      }
+    }
+  }
+
+  // Switches the trap off for a scope.
+  class TrapOff {
+   public:
+    explicit TrapOff(CloseContext& ctx) : ctx_(ctx), saved_(ctx.trap_) { ctx.disarm_trap(); }
+    ~TrapOff() { ctx_.trap_ = saved_; }
+    TrapOff(const TrapOff&) = delete;
+    TrapOff& operator=(const TrapOff&) = delete;
+
+   private:
+    CloseContext& ctx_;
+    TrapMode saved_;
+  };
+
+  // A scope in which a lock is reported like any other failure instead of waited
+  // for: the driver's own statements, where no step could be run again.
+  class LocksReported {
+   public:
+    explicit LocksReported(CloseContext& ctx) : ctx_(ctx), saved_(ctx.lock_wait_) {
+      ctx.lock_wait_ = false;
+    }
+    ~LocksReported() { ctx_.lock_wait_ = saved_; }
+    LocksReported(const LocksReported&) = delete;
+    LocksReported& operator=(const LocksReported&) = delete;
+
+   private:
+    CloseContext& ctx_;
+    bool saved_;
+  };
+
+  // --- file operations through the policy ----------------------------------
+  // Opens data directory + client code + fixed_name under slot, read and write,
+  // shared with nobody, created empty when missing. The current file name is set
+  // first unless keep_name.
+  void open(int slot, std::string_view fixed_name, int record_length, bool keep_name = false);
+  // As open, but falls back to read-only access when writing is refused.
+  void open_falling_back(int slot, std::string_view fixed_name, int record_length);
+  // A record of the slot's length; zero bytes past the end, and when it failed with
+  // the trap off.
+  Bytes read(int slot, std::int32_t record_number);
+  void write(int slot, std::int32_t record_number, std::span<const std::uint8_t> record);
+  std::uint64_t size(int slot);
+  // Size / 8 rounded to the nearest whole number (half to even), as a 16-bit count.
+  std::int16_t entry_count(int slot);
+  void close(int slot) { slots.close(slot); }
+  void close_all() { slots.close_all(); }
+
+  // Whole-file operations on full paths.
+  void copy(const std::string& source, const std::string& target);
+  void rename(const std::string& from, const std::string& to);
+  // Creates or truncates a text file and writes the bytes.
+  void write_text_file(const std::string& path, std::string_view text);
+
+  // The two routines that ignore every failure.
+  void delete_by_pattern(const std::string& pattern);
+  void make_directory(const std::string& path);
+
+ private:
+  // After a failure under the policy: false when the trap is off (the operation
+  // is passed over); true after the pause before trying a held file again;
+  // otherwise the failure goes on to the trap.
+  bool wait_before_retry(const Failure& failure);
+  void remember_length(int slot, int record_length);
+
+  TrapMode trap_ = TrapMode::kOff;  // failures before the initialisation are ignored
+  bool lock_wait_ = true;
+  // The record length each slot was last opened with, so that a read of a slot
+  // whose opening failed with the trap off still gives a whole record of zeros.
+  std::array<int, FileSlots::kSlots + 1> requested_length_{};
+};
+
+}  // namespace tq

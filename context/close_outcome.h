@@ -1,0 +1,94 @@
+#pragma once
+// How one call of the close ended. The close records it at each way out of the
+// call; the host reads it to say how the close went (transcript, exit status).
+// On Windows the export hands it to a host that asks for it as a line of words.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tq {
+
+enum class CloseEnd {
+  kCompleted,  // every step ran
+  kDemo,       // every step ran, in demo mode
+  kCancelled,  // the operator cancelled a question
+  kRefused,    // a check refused the close before anything was changed
+  kErrorTrap,  // a failure was reported by the error trap
+};
+
+// The question the operator cancelled.
+enum class Question {
+  kConfirmation,       // the confirmation screen
+  kNewProcessingDate,  // the new processing date
+};
+
+// Why the close refused to run. A new refusal adds its name to the table in
+// close_outcome.cpp.
+enum class Refusal {
+  kCapitalAccountMissing,  // no capital closing account in the client's settings
+  kJournalOutOfBalance,
+  kPayrollNotUpdated,     // the employee or payee file not updated for the period
+  kNoPeriodEnd,           // a 13-period processing date that ends no period
+  kNoClient,              // no client file, or an empty one, where the code points
+  kClientBeingClosed,     // another close holds the client
+  kLastCloseUnfinished,   // the client carries the mark of a close that did not finish
+  kDamagedBooks,          // an index, the control file or the journal is damaged
+  kProcessingDateNoDate,  // the processing date is no date at all
+  kPriorNotAFolder,       // "prior" is a link or a file
+  kFileNotWritable,       // a file the close changes cannot be written
+};
+
+struct CloseOutcome {
+  CloseEnd end = CloseEnd::kCompleted;
+  Question question = Question::kConfirmation;        // kCancelled only
+  Refusal refusal = Refusal::kCapitalAccountMissing;  // kRefused only
+  int error_code = 0;                                 // kErrorTrap only
+  std::string step;  // kErrorTrap only: the trace label that titled the message
+
+  static CloseOutcome completed(bool demo) {
+    return with_end(demo ? CloseEnd::kDemo : CloseEnd::kCompleted);
+  }
+  static CloseOutcome cancelled(Question question) {
+    CloseOutcome outcome = with_end(CloseEnd::kCancelled);
+    outcome.question = question;
+    return outcome;
+  }
+  static CloseOutcome refused(Refusal refusal) {
+    CloseOutcome outcome = with_end(CloseEnd::kRefused);
+    outcome.refusal = refusal;
+    return outcome;
+  }
+  static CloseOutcome error_trap(int error_code, std::string step) {
+    CloseOutcome outcome = with_end(CloseEnd::kErrorTrap);
+    outcome.error_code = error_code;
+    outcome.step = std::move(step);
+    return outcome;
+  }
+
+  bool operator==(const CloseOutcome& other) const = default;
+
+ private:
+  static CloseOutcome with_end(CloseEnd end) {
+    CloseOutcome outcome;
+    outcome.end = end;
+    return outcome;
+  }
+};
+
+// "completed", "demo", "cancelled", "refused", "error".
+const char* end_name(CloseEnd end);
+// "confirmation", "new-processing-date".
+const char* question_name(Question question);
+// "capital-account-missing", "journal-out-of-balance", ...
+const char* refusal_name(Refusal refusal);
+
+// The outcome as one line of words: "completed", "demo", "cancelled confirmation",
+// "refused journal-out-of-balance", "error 76 Open_files" (the step last: a trace
+// label may hold blanks). outcome_from_words reads it back; none when it is not
+// such a line.
+std::string outcome_words(const CloseOutcome& outcome);
+std::optional<CloseOutcome> outcome_from_words(std::string_view words);
+
+}  // namespace tq

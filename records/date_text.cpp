@@ -1,0 +1,40 @@
+#include "records/date_text.h"
+
+#include <fmt/format.h>
+
+#include "records/numbers.h"
+
+namespace tq {
+
+std::string text_part(std::string_view text, std::size_t pos, std::size_t length) {
+  if (pos >= text.size()) return {};
+  return std::string(text.substr(pos, length));
+}
+
+int date_part(std::string_view text, std::size_t pos) {
+  return static_cast<int>(round_half_even(numeric_value(text_part(text, pos, 2))));
+}
+
+std::string two_digits(int value) {
+  if (value < 0) return fmt::format("-{:02d}", -static_cast<long long>(value));
+  return fmt::format("{:02d}", value);
+}
+
+int month_length(int month, bool leap) {
+  switch (month) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      return 31;
+    case 2:
+      return leap ? 29 : 28;
+    default:
+      return 30;
+  }
+}
+
+}  // namespace tq

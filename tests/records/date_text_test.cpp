@@ -1,0 +1,63 @@
+#include "records/date_text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace tq {
+namespace {
+
+TEST(DateText, PartsAreTheNumbersTheirTwoCharactersSpell) {
+  const struct {
+    const char* text;
+    std::size_t pos;
+    int part;
+  } cases[] = {
+      {"063023", 0, 6},
+      {"063023", 2, 30},
+      {"063023", 4, 23},
+      {" 5", 0, 5},
+      {"5/", 0, 5},
+      // Whole numbers, a half to even.
+      {"-5", 0, -5},
+      {".6", 0, 1},
+      {".5", 0, 0},
+      {"1.", 0, 1},
+      // Past the end of a short text.
+      {"12312", 4, 2},
+      {"1231", 4, 0},
+      {"", 0, 0},
+      {"ab", 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(date_part(c.text, c.pos), c.part) << '"' << c.text << "\" at " << c.pos;
+  }
+  EXPECT_EQ(date_month("123199"), 12);
+  EXPECT_EQ(date_day("123199"), 31);
+  EXPECT_EQ(date_year("123199"), 99);
+}
+
+TEST(DateText, EveryFourthYearLeapsThe00sToo) {
+  EXPECT_TRUE(is_leap_year(0));
+  EXPECT_TRUE(is_leap_year(24));
+  EXPECT_TRUE(is_leap_year(2000));
+  EXPECT_FALSE(is_leap_year(23));
+  EXPECT_FALSE(is_leap_year(99));
+  EXPECT_EQ(leap_indicator(24), 2);
+  EXPECT_EQ(leap_indicator(2023), 1);
+  EXPECT_EQ(month_length(2, true), 29);
+  EXPECT_EQ(month_length(2, false), 28);
+  EXPECT_EQ(month_length(13, false), 30);
+}
+
+TEST(DateText, TwoDigitsWithALeadingZero) {
+  EXPECT_EQ(two_digits(0), "00");
+  EXPECT_EQ(two_digits(7), "07");
+  EXPECT_EQ(two_digits(99), "99");
+  EXPECT_EQ(two_digits(100), "100");  // nothing is cut
+  EXPECT_EQ(two_digits(-5), "-05");
+  EXPECT_EQ(two_digits(std::numeric_limits<int>::min()), "-2147483648");
+}
+
+}  // namespace
+}  // namespace tq
