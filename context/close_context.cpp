@@ -8,7 +8,7 @@
 namespace tq {
 
 CloseContext::CloseContext(Platform& platform_, LibraryValues& lib_)
-    : platform(platform_), lib(lib_), slots(platform_.files) {}
+    : platform(platform_), lib(lib_), file_slots(platform_.files) {}
 
 std::string CloseContext::client_file(std::string_view fixed_name) const {
   return lib.data_directory + lib.client_code + std::string(fixed_name);
@@ -33,7 +33,7 @@ void CloseContext::open(int slot, std::string_view fixed_name, int record_length
   const std::string path = client_file(fixed_name);
   if (!keep_name) current_file_name = path;
   remember_length(slot, record_length);
-  attempt([&] { slots.open(slot, path, record_length); });
+  attempt([&] { file_slots.open(slot, path, record_length); });
 }
 
 void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int record_length) {
@@ -42,21 +42,21 @@ void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int 
   remember_length(slot, record_length);
   attempt([&] {
     try {
-      slots.open(slot, path, record_length);
+      file_slots.open(slot, path, record_length);
     } catch (const Failure& failure) {
       // Writing refused: read only. A file held elsewhere is waited for instead.
       if (failure.code() != code::kPermissionDenied || failure.held()) throw;
-      slots.open(slot, path, record_length, Access::kRead, Share::kExclusive);
+      file_slots.open(slot, path, record_length, Access::kRead, Share::kExclusive);
     }
   });
 }
 
 Bytes CloseContext::read(int slot, std::int32_t record_number) {
   Bytes record;
-  if (!attempt([&] { record = slots.read(slot, record_number); })) {
+  if (!attempt([&] { record = file_slots.read(slot, record_number); })) {
     int length = 0;
-    if (slots.is_open(slot)) {
-      length = slots.record_length(slot);
+    if (file_slots.is_open(slot)) {
+      length = file_slots.record_length(slot);
     } else if (slot >= 1 && slot <= FileSlots::kSlots) {
       length = requested_length_[static_cast<std::size_t>(slot)];
     }
@@ -67,12 +67,12 @@ Bytes CloseContext::read(int slot, std::int32_t record_number) {
 
 void CloseContext::write(int slot, std::int32_t record_number,
                          std::span<const std::uint8_t> record) {
-  attempt([&] { slots.write(slot, record_number, record); });
+  attempt([&] { file_slots.write(slot, record_number, record); });
 }
 
 std::uint64_t CloseContext::size(int slot) {
   std::uint64_t length = 0;
-  attempt([&] { length = slots.size(slot); });
+  attempt([&] { length = file_slots.size(slot); });
   return length;
 }
 

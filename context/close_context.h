@@ -93,7 +93,7 @@ class CloseContext {
 
   Platform& platform;
   LibraryValues& lib;
-  FileSlots slots;
+  FileSlots file_slots;
 
   ClientSettings client;
   PeriodValues period;
@@ -177,8 +177,8 @@ class CloseContext {
   std::uint64_t size(int slot);
   // Size / 8 rounded to the nearest whole number (half to even), as a 16-bit count.
   std::int16_t entry_count(int slot);
-  void close(int slot) { slots.close(slot); }
-  void close_all() { slots.close_all(); }
+  void close(int slot) { file_slots.close(slot); }
+  void close_all() { file_slots.close_all(); }
 
   // Whole-file operations on full paths.
   void copy(const std::string& source, const std::string& target);

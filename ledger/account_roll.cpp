@@ -11,16 +11,16 @@ namespace {
 void roll_balance_sheet(const AccountToRoll& account, int n, RolledAccount& rolled) {
   History& history = rolled.history;
   CapitalGathering& gathered = rolled.gathered;
-  const std::array<double, 15>& slots = account.adjustments.by_period;
+  const std::array<double, 15>& adjustment_slots = account.adjustments.by_period;
   if (!account.capital) {
     double running_total = 0;
     for (int k = n; k >= 1; --k) {
-      running_total += slots[k];
+      running_total += adjustment_slots[k];
       history[k] += running_total + account.adjustments.older;
     }
     shift_history(history, n);
   } else {
-    for (int k = 1; k <= n; ++k) gathered.carry[k] += slots[k];
+    for (int k = 1; k <= n; ++k) gathered.carry[k] += adjustment_slots[k];
     gathered.older_carry += account.adjustments.older;
     gathered.capital_period_amount = account.period_amount;
   }
@@ -32,17 +32,17 @@ void roll_balance_sheet(const AccountToRoll& account, int n, RolledAccount& roll
 void roll_income_statement(const AccountToRoll& account, int n, int p, RolledAccount& rolled) {
   History& history = rolled.history;
   CapitalGathering& gathered = rolled.gathered;
-  const std::array<double, 15>& slots = account.adjustments.by_period;
+  const std::array<double, 15>& adjustment_slots = account.adjustments.by_period;
   double running_total = 0;
   for (int k = n + 1; k >= p; --k) {
-    running_total += slots[k];
+    running_total += adjustment_slots[k];
     history[k] += running_total;
   }
   gathered.carry[p] += running_total;
 
   running_total = 0;
   for (int k = p - 1; k >= 1; --k) {
-    running_total += slots[k];
+    running_total += adjustment_slots[k];
     history[k] += running_total;
   }
 

@@ -22,8 +22,8 @@ void open_emptied(CloseContext& ctx, int slot, std::string_view fixed_name, int 
   const std::string path = ctx.client_file(fixed_name);
   ctx.current_file_name = path;
   ctx.attempt([&] {
-    ctx.slots.open(slot, path, record_length, Access::kReadWrite, Share::kExclusive,
-                   Creation::kCreateOrTruncate);
+    ctx.file_slots.open(slot, path, record_length, Access::kReadWrite, Share::kExclusive,
+                        Creation::kCreateOrTruncate);
   });
 }
 
