@@ -9,7 +9,7 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kTraceLabel = "propcallback";
+constexpr const char* kDialogEventLabel = "propcallback";
 
 constexpr const char* kHelpText =
     "Enter the Client ID In the top box or click the client id\r\n"
@@ -45,24 +45,24 @@ void ChangeClientDialog::on_command(DialogView& view, int id, Notify code) {
   using namespace change_client;
   switch (id) {
     case kTextBox:
-      trace_label_ = kTraceLabel;
+      trace_label_ = kDialogEventLabel;
       on_text_box(view);
       break;
     case kList:
-      trace_label_ = kTraceLabel;
+      trace_label_ = kDialogEventLabel;
       on_list(view, code);
       break;
     case kOk:
     case kIdEnter:
-      trace_label_ = kTraceLabel;
+      trace_label_ = kDialogEventLabel;
       confirm(view);
       break;
     case kCancel:
-      trace_label_ = kTraceLabel;
+      trace_label_ = kDialogEventLabel;
       cancel(view);
       break;
     case kHelp:
-      trace_label_ = kTraceLabel;
+      trace_label_ = kDialogEventLabel;
       help();
       break;
     default:  // Escape and everything else: nothing happens
@@ -71,7 +71,7 @@ void ChangeClientDialog::on_command(DialogView& view, int id, Notify code) {
 }
 
 void ChangeClientDialog::on_close(DialogView& view) {
-  trace_label_ = kTraceLabel;
+  trace_label_ = kDialogEventLabel;
   view.end(DialogEnd::kClosed);
 }
 

@@ -1,5 +1,7 @@
 #include "clients/get_client.h"
 
+#include <string_view>
+
 #include "clients/change_client_dialog.h"
 #include "clients/change_client_layout.h"
 #include "clients/client_list.h"
@@ -7,6 +9,8 @@
 namespace tq {
 
 namespace {
+
+constexpr std::string_view kGetClientLabel = "GetCli";
 
 // Client names are relative to the current directory, which is the data
 // directory of the dialog; it is empty again on every way out.
@@ -26,7 +30,7 @@ class DataDirectoryScope {
 }  // namespace
 
 std::string get_client(Platform& platform, const ClientSelectionValues& values) {
-  values.trace_label = "GetCli";
+  values.trace_label = kGetClientLabel;
   DataDirectoryScope data_directory(values.data_directory);
 
   ClientList list(platform.files, values.client_codes, values.client_names);

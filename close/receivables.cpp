@@ -4,11 +4,14 @@
 #include "close/receivables.h"
 
 #include <string>
+#include <string_view>
 
 namespace tq {
 
 namespace {
 
+constexpr std::string_view kReceivablesLabel = "FindCustomerRecords";
+constexpr std::string_view kNoReceivablesFilesLabel = "NO-ar-files";
 constexpr const char* kReceivablesProgram = "RECVIX.EXE";  // in the current directory
 constexpr int kInvoiceRecordLength = 191;
 
@@ -54,13 +57,13 @@ void open_invoice_file(CloseContext& ctx, StepSlots& own) {
 }  // namespace
 
 void receivables_step(CloseContext& ctx) {
-  ctx.trace("FindCustomerRecords");
+  ctx.trace(kReceivablesLabel);
   try {
     StepSlots own{ctx.file_slots};
     if (receivables_program_present(own)) return;
     open_invoice_file(ctx, own);
   } catch (const Failure&) {
-    ctx.trace("NO-ar-files");  // the close goes on to its final message
+    ctx.trace(kNoReceivablesFilesLabel);  // the close goes on to its final message
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ledger/cash_flow_line.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "context/data_files.h"
 #include "ledger/chart_of_accounts.h"  // periods_per_year, shared with the accounts
@@ -8,8 +9,15 @@
 
 namespace tq {
 
+namespace {
+
+constexpr std::string_view kReadCashFlowLineLabel = "9010:mclose";
+constexpr std::string_view kWriteCashFlowLineLabel = "WRITECIP";
+
+}  // namespace
+
 void read_cash_flow_line(CloseContext& ctx, std::int32_t record_number, CashFlowLine& line) {
-  ctx.trace("9010:mclose");
+  ctx.trace(kReadCashFlowLineLabel);
   WorkingCopy& work = ctx.work;
   work.record_number = record_number;
   work.record = ctx.read(kCashFlowSlot, record_number);
@@ -29,7 +37,7 @@ void read_cash_flow_line(CloseContext& ctx, std::int32_t record_number, CashFlow
 }
 
 void write_cash_flow_line(CloseContext& ctx, const CashFlowLine& line) {
-  ctx.trace("WRITECIP");
+  ctx.trace(kWriteCashFlowLineLabel);
   WorkingCopy& work = ctx.work;
   const int n = periods_per_year(ctx);
   // Entries 1 to N + 1, then zero amounts up to the field's 14; the current amounts

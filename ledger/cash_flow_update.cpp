@@ -2,6 +2,7 @@
 #include "ledger/cash_flow_update.h"
 
 #include <string>
+#include <string_view>
 
 #include "context/data_files.h"
 #include "ledger/cash_flow_line.h"
@@ -13,6 +14,9 @@
 namespace tq {
 
 namespace {
+
+constexpr std::string_view kCashFlowUpdateLabel = "UPDATECIP";
+constexpr std::string_view kCashFlowUpdatedLabel = "5015:mclose";
 
 // Reads the line's terms from the close, rolls the history and writes the line
 // back with its current amounts cleared.
@@ -32,7 +36,7 @@ void roll_line(CloseContext& ctx, const CashFlowLine& line) {
 
 void update_cip(CloseContext& ctx) {
   CashFlowLine line;
-  ctx.trace("UPDATECIP");
+  ctx.trace(kCashFlowUpdateLabel);
   // The ledger has been rewritten by now, so the journal balance is not checked
   // again.
   ctx.close_all();
@@ -54,7 +58,7 @@ void update_cip(CloseContext& ctx) {
     ++entry;
   } while (entry <= ctx.control.cash_flow_index_count);
 
-  ctx.trace("5015:mclose");
+  ctx.trace(kCashFlowUpdatedLabel);
   ctx.close_log += "UPDATED CIP FILE\r\n";
   ctx.close_all();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "records/fields.h"
 #include "records/index_entry.h"
@@ -10,6 +11,9 @@
 namespace tq {
 
 namespace {
+
+constexpr std::string_view kReadAccountLabel = "READCOA";
+constexpr std::string_view kWriteAccountLabel = "WRITECOA";
 
 // The prior-year amounts are carried as the bytes they are stored as.
 constexpr TextField kPriorYearBytes{account::kPriorYear.offset, account::kPriorYear.width};
@@ -38,7 +42,7 @@ int period_being_closed(const CloseContext& ctx) {
 }
 
 bool read_coa(CloseContext& ctx, std::int32_t record_number, const std::string& index_account) {
-  ctx.trace("READCOA");
+  ctx.trace(kReadAccountLabel);
   WorkingCopy& work = ctx.work;
   work.record = ctx.read(kAccountsSlot, record_number);
   work.record.resize(account::kLength, 0);  // a read ignored with the trap off
@@ -72,7 +76,7 @@ Bytes encode_amounts(CloseContext& ctx, std::span<const double> amounts, PackedF
 }
 
 void write_coa(CloseContext& ctx) {
-  ctx.trace("WRITECOA");
+  ctx.trace(kWriteAccountLabel);
   const int n = periods_per_year(ctx);
   // Entries 1..N+1; a 12-period record ends in one zero amount.
   const std::span<const double> entries(ctx.work.history.data() + 1,

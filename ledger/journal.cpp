@@ -1,6 +1,14 @@
 #include "ledger/journal.h"
 
+#include <string_view>
+
 namespace tq {
+
+namespace {
+
+constexpr std::string_view kReadTranLabel = "ReadTran";
+
+}  // namespace
 
 JournalLine read_journal_record(CloseContext& ctx, std::int32_t record_number) {
   const Bytes record = ctx.read(kJournalSlot, record_number);
@@ -9,7 +17,7 @@ JournalLine read_journal_record(CloseContext& ctx, std::int32_t record_number) {
 }
 
 JournalLine read_tran(CloseContext& ctx, std::int32_t record_number) {
-  ctx.trace("ReadTran");
+  ctx.trace(kReadTranLabel);
   return read_journal_record(ctx, record_number);
 }
 

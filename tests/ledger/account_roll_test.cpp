@@ -27,9 +27,9 @@ History descending() {
 }
 
 std::array<double, 15> slot(int k, double amount) {
-  std::array<double, 15> slots{};
-  slots.at(static_cast<std::size_t>(k)) = amount;
-  return slots;
+  std::array<double, 15> adjustment_slots{};
+  adjustment_slots.at(static_cast<std::size_t>(k)) = amount;
+  return adjustment_slots;
 }
 
 struct RollCase {
