@@ -1,6 +1,6 @@
 #pragma once
 // What the ledger close steps share: the journal list, the last journal record
-// read, and the adjustment and capital working values of the roll-forward.
+// read, and what the roll-forward gathers for the capital pass.
 
 #include <array>
 #include <cstdint>
@@ -31,10 +31,6 @@ struct CapitalGathering {
 struct LedgerState {
   std::vector<JournalListEntry> journal_list;  // no fixed limit
   JournalLine journal;                         // the record read last
-
-  // The adjustments of the account being rolled as CHECKPADJ sorts them.
-  std::array<double, 15> adjustment_slots{};  // 1..14: d periods before the one closed
-  double older_adjustments = 0;
 
   CapitalGathering gathered;  // by the roll-forward, for the capital pass
   std::int32_t capital_record = 0;

@@ -96,7 +96,8 @@ bool read_listed_entry(CloseContext& ctx, std::size_t position) {
   return true;
 }
 
-void check_padj(CloseContext& ctx, std::size_t position, bool income_account) {
+void check_padj(CloseContext& ctx, std::size_t position, bool income_account,
+                SortedAdjustments& sorted) {
   if (!read_listed_entry(ctx, position)) return;
   LedgerState& ledger = ctx.ledger;
   const double amount = ledger.journal.amount;
@@ -107,10 +108,10 @@ void check_padj(CloseContext& ctx, std::size_t position, bool income_account) {
       ctx.work.period_debits += amount;
       break;
     case AdjustmentPlace::Kind::kPeriodsBack:
-      ledger.adjustment_slots[static_cast<std::size_t>(place.entry)] += amount;
+      sorted.by_period[static_cast<std::size_t>(place.entry)] += amount;
       break;
     case AdjustmentPlace::Kind::kOlder:
-      ledger.older_adjustments += amount;
+      sorted.older += amount;
       break;
   }
 }

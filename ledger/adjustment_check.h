@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "context/close_context.h"
+#include "ledger/account_roll.h"  // SortedAdjustments
 
 namespace tq {
 
@@ -68,8 +69,11 @@ AdjustmentPlace place_adjustment(const AdjustmentCalendar& calendar, std::string
 // a record number reads nothing and gives false.
 bool read_listed_entry(CloseContext& ctx, std::size_t position);
 
-// Reads and distributes journal-list entry `position` of the account being rolled;
-// income_account tells how an amount beyond the history is kept.
-void check_padj(CloseContext& ctx, std::size_t position, bool income_account);
+// Reads journal-list entry `position` of the account being rolled and sorts its
+// amount into `sorted`, or into the period debits of the working copy when it
+// belongs to the period being closed; income_account tells how an amount beyond
+// the history is kept.
+void check_padj(CloseContext& ctx, std::size_t position, bool income_account,
+                SortedAdjustments& sorted);
 
 }  // namespace tq

@@ -36,15 +36,15 @@ AdjustmentsByAccount adjustments_by_account(const LedgerState& ledger) {
   return by_account;
 }
 
-AccountToRoll account_to_roll(const CloseContext& ctx, AccountKind kind, bool capital) {
+AccountToRoll account_to_roll(const CloseContext& ctx, AccountKind kind, bool capital,
+                              const SortedAdjustments& adjustments) {
   const WorkingCopy& work = ctx.work;
   AccountToRoll account;
   account.kind = kind;
   account.capital = capital;
   account.history = work.history;
   account.period_amount = work.period_debits + work.period_credits;
-  account.adjustments.by_period = ctx.ledger.adjustment_slots;
-  account.adjustments.older = ctx.ledger.older_adjustments;
+  account.adjustments = adjustments;
   return account;
 }
 
@@ -70,27 +70,23 @@ void roll_forward(CloseContext& ctx) {
           is_balance_sheet_account(entry.account, ctx.client.first_income_account)
               ? AccountKind::kBalanceSheet
               : AccountKind::kIncomeStatement;
-      ledger.adjustment_slots.fill(0);
-      ledger.older_adjustments = 0;
-
       // Every adjustment entry of the account is sorted, also when they net to zero.
+      SortedAdjustments sorted;
       if (const auto found = adjustments.find(entry.account); found != adjustments.end()) {
         for (const std::size_t position : found->second) {
-          check_padj(ctx, position, kind == AccountKind::kIncomeStatement);
+          check_padj(ctx, position, kind == AccountKind::kIncomeStatement, sorted);
         }
       }
 
       ctx.trace(kMoveAmountsLabel);
       ctx.trace(kIncomeStatementLabel);
       const RolledAccount rolled = roll_account(
-          account_to_roll(ctx, kind, entry.account == capital), terms, ledger.gathered);
+          account_to_roll(ctx, kind, entry.account == capital, sorted), terms, ledger.gathered);
       ledger.gathered = rolled.gathered;
       work.history = rolled.history;
       work.period_debits = 0;
       work.period_credits = 0;
       work.period_adjustments = 0;
-      ledger.adjustment_slots.fill(0);
-      ledger.older_adjustments = 0;
       write_coa(ctx);
     }
     ctx.trace(kNextAccountLabel);

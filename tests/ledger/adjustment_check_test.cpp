@@ -16,11 +16,11 @@ TEST(MonthIndex, CountsMonthsAcrossTheCentury) {
 }
 
 // Where the amount went: "debits", "older", or "slot k".
-std::string destination(const LedgerFixture& f) {
+std::string destination(const LedgerFixture& f, const SortedAdjustments& sorted) {
   if (f.ctx.work.period_debits != 0) return "debits";
-  if (f.ctx.ledger.older_adjustments != 0) return "older";
+  if (sorted.older != 0) return "older";
   for (int k = 1; k <= 14; ++k) {
-    if (f.ctx.ledger.adjustment_slots[k] != 0) return "slot " + std::to_string(k);
+    if (sorted.by_period[k] != 0) return "slot " + std::to_string(k);
   }
   return "nowhere";
 }
@@ -40,8 +40,9 @@ std::string sort_one(const SortCase& c) {
   f.journal({{"PADJ", c.entry_date, "1000", 5}});
   open_data_files(f.ctx, BalanceCheck::kSkip);
   collect_journal_list(f.ctx);
-  check_padj(f.ctx, 0, c.income);
-  return destination(f);
+  SortedAdjustments sorted;
+  check_padj(f.ctx, 0, c.income, sorted);
+  return destination(f, sorted);
 }
 
 TEST(CheckPadj, SortsByPeriodsBack) {
@@ -129,9 +130,10 @@ TEST(CheckPadj, SortsEveryEntryUnderItsTraceLabel) {
   f.journal({{"PADJ", "051522", "1000", 5}, {"PADJ", "063023", "1000", 1}});
   open_data_files(f.ctx, BalanceCheck::kSkip);
   collect_journal_list(f.ctx);
-  check_padj(f.ctx, 0, false);
-  EXPECT_EQ(destination(f), "older");  // 13 months back
-  check_padj(f.ctx, 1, false);
+  SortedAdjustments sorted;
+  check_padj(f.ctx, 0, false, sorted);
+  EXPECT_EQ(destination(f, sorted), "older");  // 13 months back
+  check_padj(f.ctx, 1, false, sorted);
   EXPECT_EQ(f.ctx.work.period_debits, 1);  // in the period closed
   EXPECT_EQ(f.lib.trace_label, "CHECKPADJ");
 }
@@ -143,7 +145,7 @@ TEST(CheckPadj, ItsReadAloneOnlyReadsTheJournalRecord) {
   open_data_files(f.ctx, BalanceCheck::kSkip);
   collect_journal_list(f.ctx);
   EXPECT_TRUE(read_listed_entry(f.ctx, 0));
-  EXPECT_EQ(destination(f), "nowhere");
+  EXPECT_EQ(f.ctx.work.period_debits, 0);
   EXPECT_EQ(f.lib.trace_label, "CHECKPADJ");
   const JournalLine& read = f.ctx.ledger.journal;
   EXPECT_EQ(read.code, "PADJ");
@@ -160,8 +162,9 @@ TEST(CheckPadj, AnEntryWithoutRecordNumberChangesNothing) {
   f.journal({});
   open_data_files(f.ctx, BalanceCheck::kSkip);
   f.ctx.ledger.journal_list.push_back({"PADJ", "1000  ", 0});
-  check_padj(f.ctx, 0, false);
-  EXPECT_EQ(destination(f), "nowhere");
+  SortedAdjustments sorted;
+  check_padj(f.ctx, 0, false, sorted);
+  EXPECT_EQ(destination(f, sorted), "nowhere");
   EXPECT_EQ(f.ctx.ledger.journal.code, "");
 }
 
