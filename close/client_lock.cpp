@@ -10,7 +10,6 @@ constexpr const char* kCrLf = "\r\n";
 
 [[noreturn]] void refuse(CloseContext& ctx, const std::string& text, Refusal refusal) {
   ctx.close_all();
-  ctx.dates.message_text = text;
   ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
   throw CallEnded{CloseOutcome::refused(refusal)};
 }

@@ -23,10 +23,10 @@ namespace {
 // lock met there is reported as well (LocksReported).
 void run_steps(CloseContext& ctx) {
   initialise(ctx);
-  confirmation_screen(ctx, YtdDetailWarning::kInclude);
+  const std::string confirmation = confirmation_screen(ctx, YtdDetailWarning::kInclude);
   open_data_files(ctx, BalanceCheck::kRefuse);
   status_screen(ctx);
-  clearing_questions_and_new_date(ctx);
+  clearing_questions_and_new_date(ctx, confirmation);
   {
     CloseContext::LocksReported driver(ctx);
     ctx.close_all();

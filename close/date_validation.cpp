@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "context/close_context.h"
 #include "records/date_text.h"
 #include "records/fields.h"
 #include "records/numbers.h"
@@ -10,8 +9,6 @@
 namespace tq {
 
 namespace {
-
-constexpr std::string_view kValidationLabel = "sub-validdate";
 
 bool all_digits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -71,11 +68,6 @@ std::int16_t validate_date(std::string& date, std::string_view reference) {
     }
     return judge_complete_date(date);
   }
-}
-
-std::int16_t validate_date(CloseContext& ctx, std::string& date, std::string_view reference) {
-  ctx.trace(kValidationLabel);
-  return validate_date(date, reference);
 }
 
 }  // namespace tq

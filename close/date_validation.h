@@ -9,7 +9,8 @@
 
 namespace tq {
 
-class CloseContext;
+// Stored by the date dialogue when a candidate goes through the validation.
+inline constexpr std::string_view kDateValidationLabel = "sub-validdate";
 
 inline constexpr std::int16_t kDateValid = 0;
 inline constexpr std::int16_t kDateInvalid = -1;
@@ -17,8 +18,5 @@ inline constexpr std::int16_t kDateInvalid = -1;
 // 0 when valid, -1 when not. date may be completed in place; the reference's
 // characters 1-2 supply a missing month and 5-6 a missing year.
 std::int16_t validate_date(std::string& date, std::string_view reference);
-
-// The same, as a step of the close: stores the trace label "sub-validdate" first.
-std::int16_t validate_date(CloseContext& ctx, std::string& date, std::string_view reference);
 
 }  // namespace tq

@@ -72,7 +72,6 @@ void read_client_file(CloseContext& ctx) {
             format_mask(balance, "###,###.##") + kCrLf + "You must be in balance to close !! " +
             kCrLf + "Click OK to return to menu";
   }
-  ctx.dates.message_text = text;
   ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
   throw CallEnded{CloseOutcome::refused(Refusal::kCapitalAccountMissing)};
 }
@@ -87,7 +86,6 @@ void read_client_file(CloseContext& ctx) {
       text_part(ctx.client.fiscal_year_end, 0, 2) + "/" +
       text_part(ctx.client.fiscal_year_end, 2, 2) + ")." + kCrLf +
       "Correct the processing date in Client Maintenance" + kCrLf + "Click OK to return to menu";
-  ctx.dates.message_text = text;
   ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
   throw CallEnded{CloseOutcome::refused(Refusal::kNoPeriodEnd)};
 }

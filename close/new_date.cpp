@@ -41,24 +41,28 @@ bool is_quarter_last_day(std::string_view date) {
   return mmdd == "0331" || mmdd == "0630" || mmdd == "0930" || mmdd == "1231";
 }
 
-Answer ask_yes_no(CloseContext& ctx, const std::string& question) {
-  return ctx.ui().message_box(question, ctx.dates.message_text, Buttons::kYesNo, Icon::kNone);
-}
+// What the operator answered: a "No" turns the clearing off and keeps a skipped
+// quarter (year) end from turning it on again.
+struct ClearingAnswers {
+  bool qtd_declined = false, ytd_declined = false;
+};
 
-void clearing_questions(CloseContext& ctx) {
+ClearingAnswers clearing_questions(CloseContext& ctx, const std::string& title) {
   DateChoice& dates = ctx.dates;
-  if (is_quarter_last_day(ctx.client.processing_date)) return;
-  if (dates.clear_qtd) {
-    const bool yes = ask_yes_no(ctx, "Do you want to clear QTD payroll ? ") == Answer::kYes;
-    dates.qtd_answer.assign(1, yes ? 'Y' : 'N');
-    if (!yes) dates.clear_qtd = false;
+  ClearingAnswers answers;
+  if (is_quarter_last_day(ctx.client.processing_date)) return answers;
+  const auto yes_to = [&](const char* question) {
+    return ctx.ui().message_box(question, title, Buttons::kYesNo, Icon::kNone) == Answer::kYes;
+  };
+  if (dates.clear_qtd && !yes_to("Do you want to clear QTD payroll ? ")) {
+    answers.qtd_declined = true;
+    dates.clear_qtd = false;
   }
-  if (dates.clear_ytd) {
-    const bool yes =
-        ask_yes_no(ctx, "Do you want to clear YTD payroll/payee info ? ") == Answer::kYes;
-    dates.ytd_answer.assign(1, yes ? 'Y' : 'N');
-    if (!yes) dates.clear_ytd = false;
+  if (dates.clear_ytd && !yes_to("Do you want to clear YTD payroll/payee info ? ")) {
+    answers.ytd_declined = true;
+    dates.clear_ytd = false;
   }
+  return answers;
 }
 
 void refuse_date(CloseContext& ctx, const char* message) {
@@ -127,11 +131,10 @@ ThirteenPeriodDefault thirteen_period_default_date(std::string_view processing_d
   return result;
 }
 
-std::int16_t proposed_new_period_month(const CloseContext& ctx) {
-  if (ctx.client.periods != 13) return ctx.period.new_period_month;
-  return thirteen_period_default_date(ctx.client.processing_date, ctx.period.current_period,
-                                      ctx.period.leap, ctx.client.fiscal_year_end_date, false,
-                                      false)
+std::int16_t proposed_new_period_month(const ClientSettings& client, const PeriodValues& period) {
+  if (client.periods != 13) return period.new_period_month;
+  return thirteen_period_default_date(client.processing_date, period.current_period, period.leap,
+                                      client.fiscal_year_end_date, false, false)
       .new_period_month;
 }
 
@@ -160,7 +163,58 @@ bool lands_in_later_year(std::string_view processing_date, int months_advanced) 
   return floor_div(from + months_advanced, 12) > floor_div(from, 12);
 }
 
-void clearing_questions_and_new_date(CloseContext& ctx) {
+DateJudgement judge_new_date(const NewDateTerms& terms, std::string_view typed) {
+  using Verdict = DateJudgement::Verdict;
+  const std::string_view processing_date = terms.processing_date;
+  DateJudgement judged;
+  std::string candidate(typed);
+  if (candidate.size() < 6) candidate = "0" + candidate;
+  judged.next_proposal = candidate;
+  if (candidate.size() != 6) return judged;
+  judged.reached_validation = true;
+  const bool valid = validate_date(candidate, typed) == kDateValid;
+  judged.next_proposal = candidate;  // as the validation completed it
+  if (!valid) return judged;
+
+  std::int16_t months_advanced = months_between(processing_date, candidate);
+  if (months_advanced < 1 && terms.periods == 13) {
+    // 26 to 30 days on is the next period only within the same month; the same
+    // days in an earlier month go backwards.
+    const int days_on = date_day(candidate) - date_day(processing_date);
+    if (months_advanced == 0 && days_on > 25 && days_on < 31) months_advanced = 1;
+  }
+  judged.verdict = Verdict::kRefused;
+  if (months_advanced < 1) {
+    judged.refusal = "Invalid DATE";
+    return judged;
+  }
+  // The two skips below propose the date as typed again.
+  if (months_advanced > most_months_advanced(terms.periods, terms.current_period)) {
+    judged.refusal = "YOU CANNOT SKIP OVER YEAR-END";
+    judged.next_proposal = std::string(typed);
+    return judged;
+  }
+  if (months_advanced > 1 && terms.periods == 13) {
+    judged.refusal = "YOU CANNOT SKIP periods With 13 period Client";
+    judged.next_proposal = std::string(typed);
+    return judged;
+  }
+
+  judged.verdict = Verdict::kAccepted;
+  judged.next_proposal.clear();
+  judged.new_processing_date = candidate;
+  judged.months_advanced = months_advanced;
+  // Skipping months past a quarter's (year's) end clears what that end would have.
+  if (months_advanced > 1) {
+    judged.clears_qtd =
+        !terms.qtd_declined && lands_in_later_quarter(processing_date, months_advanced);
+    judged.clears_ytd =
+        !terms.ytd_declined && lands_in_later_year(processing_date, months_advanced);
+  }
+  return judged;
+}
+
+void clearing_questions_and_new_date(CloseContext& ctx, const std::string& confirmation_text) {
   ctx.trace(kNewDateLabel);
   const std::string& processing_date = ctx.client.processing_date;
   const int periods = ctx.client.periods;
@@ -170,7 +224,7 @@ void clearing_questions_and_new_date(CloseContext& ctx) {
   if (periods == 12) {
     default_date = twelve_period_default_date(ctx.period.new_period_month, ctx.period.current_year);
   }
-  clearing_questions(ctx);
+  const ClearingAnswers answers = clearing_questions(ctx, confirmation_text);
   if (periods == 13) {
     const ThirteenPeriodDefault proposal = thirteen_period_default_date(
         processing_date, ctx.period.current_period, ctx.period.leap,
@@ -181,6 +235,8 @@ void clearing_questions_and_new_date(CloseContext& ctx) {
     default_date = proposal.date;
   }
 
+  const NewDateTerms terms{processing_date, periods, ctx.period.current_period,
+                           answers.qtd_declined, answers.ytd_declined};
   std::string candidate = default_date;
   for (;;) {
     candidate = ctx.ui().input_box(kDatePrompt, kDateTitle, candidate);
@@ -190,56 +246,23 @@ void clearing_questions_and_new_date(CloseContext& ctx) {
                            Icon::kNone);
       throw CallEnded{CloseOutcome::cancelled(Question::kNewProcessingDate)};
     }
-    dates.typed_date = candidate;
-    if (candidate.size() < 6) candidate = "0" + candidate;
-    if (candidate.size() != 6) {
-      ctx.ui().beep();
-      continue;
+    const DateJudgement judged = judge_new_date(terms, candidate);
+    if (judged.reached_validation) ctx.trace(kDateValidationLabel);
+    switch (judged.verdict) {
+      case DateJudgement::Verdict::kAccepted:
+        dates.new_processing_date = judged.new_processing_date;
+        dates.months_advanced = judged.months_advanced;
+        if (judged.clears_qtd) dates.clear_qtd = true;
+        if (judged.clears_ytd) dates.clear_ytd = true;
+        return;
+      case DateJudgement::Verdict::kNotADate:
+        ctx.ui().beep();
+        break;
+      case DateJudgement::Verdict::kRefused:
+        refuse_date(ctx, judged.refusal);
+        break;
     }
-    if (validate_date(ctx, candidate, dates.typed_date) != kDateValid) {
-      ctx.ui().beep();
-      continue;
-    }
-
-    dates.months_advanced = months_between(processing_date, candidate);
-    if (dates.months_advanced < 1 && periods == 13) {
-      // 26 to 30 days on is the next period only within the same month; the same
-      // days in an earlier month go backwards.
-      const int days_on = date_day(candidate) - date_day(processing_date);
-      if (dates.months_advanced == 0 && days_on > 25 && days_on < 31) {
-        dates.thirteen_advance = true;
-      }
-      if (dates.thirteen_advance) dates.months_advanced = 1;
-    }
-    if (dates.months_advanced < 1) {
-      refuse_date(ctx, "Invalid DATE");
-      continue;
-    }
-    if (dates.months_advanced > most_months_advanced(periods, ctx.period.current_period)) {
-      refuse_date(ctx, "YOU CANNOT SKIP OVER YEAR-END");
-      candidate = dates.typed_date;
-      dates.months_advanced = 0;
-      continue;
-    }
-    if (dates.months_advanced > 1 && periods == 13) {
-      refuse_date(ctx, "YOU CANNOT SKIP periods With 13 period Client");
-      candidate = dates.typed_date;
-      dates.months_advanced = 0;
-      continue;
-    }
-
-    // Skipping months past a quarter's (year's) end clears what that end would have.
-    if (dates.months_advanced > 1) {
-      if (dates.qtd_answer != "N" &&
-          lands_in_later_quarter(processing_date, dates.months_advanced)) {
-        dates.clear_qtd = true;
-      }
-      if (dates.ytd_answer != "N" && lands_in_later_year(processing_date, dates.months_advanced)) {
-        dates.clear_ytd = true;
-      }
-    }
-    dates.new_processing_date = candidate;
-    return;
+    candidate = judged.next_proposal;
   }
 }
 

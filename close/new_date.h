@@ -10,6 +10,8 @@
 namespace tq {
 
 class CloseContext;
+struct ClientSettings;
+struct PeriodValues;
 
 // 12-period default: the last day of the new period month in year (two digits).
 std::string twelve_period_default_date(int new_period_month, int year);
@@ -29,7 +31,7 @@ ThirteenPeriodDefault thirteen_period_default_date(std::string_view processing_d
 
 // The new period month that the date dialogue will propose (and that the close
 // later tests for the year-to-date detail deletion).
-std::int16_t proposed_new_period_month(const CloseContext& ctx);
+std::int16_t proposed_new_period_month(const ClientSettings& client, const PeriodValues& period);
 
 // Months from the processing date to a six-digit candidate (99 to 00 counts as a
 // year on).
@@ -44,8 +46,38 @@ std::int16_t most_months_advanced(int periods, int current_period);
 bool lands_in_later_quarter(std::string_view processing_date, int months_advanced);
 bool lands_in_later_year(std::string_view processing_date, int months_advanced);
 
-// The clearing questions and the date dialogue ("continue"). Ends the call when
-// the operator cancels the date.
-void clearing_questions_and_new_date(CloseContext& ctx);
+// What the date dialogue knows when it judges a date the operator typed.
+struct NewDateTerms {
+  std::string_view processing_date;  // MMDDYY
+  int periods = 12;                  // 12 or 13
+  int current_period = 1;
+  // "No" to a clearing question: a skipped quarter (year) end clears nothing then.
+  bool qtd_declined = false, ytd_declined = false;
+};
+
+// The judgement of one date typed into the dialogue (not blank).
+struct DateJudgement {
+  enum class Verdict {
+    kAccepted,
+    kNotADate,  // not six characters once completed, or no valid date: a beep
+    kRefused,   // a valid date the close cannot move to: a beep and the refusal
+  };
+  Verdict verdict = Verdict::kNotADate;
+  // Six characters once a zero is put in front of a shorter text: the date went
+  // through the validation (whose trace label the dialogue then stores).
+  bool reached_validation = false;
+  const char* refusal = "";   // kRefused: the message shown
+  std::string next_proposal;  // not accepted: the default text of the next input box
+  // kAccepted:
+  std::string new_processing_date;
+  std::int16_t months_advanced = 0;
+  bool clears_qtd = false, clears_ytd = false;  // the end of a quarter (year) is skipped
+};
+
+DateJudgement judge_new_date(const NewDateTerms& terms, std::string_view typed);
+
+// The clearing questions, titled with the text of the confirmation screen, and the
+// date dialogue ("continue"). Ends the call when the operator cancels the date.
+void clearing_questions_and_new_date(CloseContext& ctx, const std::string& confirmation_text);
 
 }  // namespace tq

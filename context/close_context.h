@@ -74,13 +74,9 @@ struct ControlValues {
 };
 
 struct DateChoice {
-  std::string message_text;  // the confirmation text; titles the clearing questions
   bool clear_qtd = false, clear_ytd = false;
-  std::string qtd_answer, ytd_answer;  // "Y", "N" or empty
   std::string new_processing_date;
-  std::string typed_date;
   std::int16_t months_advanced = 0;
-  bool thirteen_advance = false;
 };
 
 enum class TrapMode { kOff, kArmed };

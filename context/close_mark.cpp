@@ -102,7 +102,6 @@ void refuse_interrupted_close(CloseContext& ctx) {
                            kCrLf + "and its books may be partly closed." + kCrLf +
                            "Restore the client from its prior copy (tqdata restore)" + kCrLf +
                            "before you close it again." + kCrLf + "Click OK to return to menu";
-  ctx.dates.message_text = text;
   ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
   throw CallEnded{CloseOutcome::refused(Refusal::kLastCloseUnfinished)};
 }

@@ -213,8 +213,8 @@ void BM_RollForward(benchmark::State& state) {
     lib.client_code = "BIG";
     CloseContext ctx(platform, lib);
     initialise(ctx);
-    confirmation_screen(ctx, YtdDetailWarning::kInclude);
-    clearing_questions_and_new_date(ctx);
+    const std::string confirmation = confirmation_screen(ctx, YtdDetailWarning::kInclude);
+    clearing_questions_and_new_date(ctx, confirmation);
     open_data_files(ctx, BalanceCheck::kRefuse);
     collect_journal_list(ctx);
     files.reset();

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/close/client_fixture.h"
-
 namespace tq {
 namespace {
 
@@ -52,14 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"12-31-23", "", -1, "12-31-23"},
         ValidationCase{"12/31/23", "", -1, "12/31/23"}, ValidationCase{" 12312", "", -1, " 12312"},
         ValidationCase{"+12312", "", -1, "+12312"}));
-
-TEST(DateValidationStep, StoresItsTraceLabel) {
-  test::CloseRun run;
-  CloseContext ctx(run.platform, run.lib);
-  std::string date = "123123";
-  EXPECT_EQ(validate_date(ctx, date, ""), 0);
-  EXPECT_EQ(run.lib.trace_label, "sub-validdate");
-}
 
 }  // namespace
 }  // namespace tq

@@ -66,6 +66,147 @@ TEST(MonthsAdvanced, CountsAcrossTheCentury) {
   EXPECT_EQ(most_months_advanced(13, 13), 1);
 }
 
+TEST(ProposedNewPeriodMonth, ThirteenPeriodsProposeTheMonthTwentyEightDaysOn) {
+  struct Case {
+    const char* processing_date;
+    int periods, current_period, new_period_month;
+    int proposed;
+  };
+  const Case cases[] = {
+      {"063023", 12, 6, 7, 7},
+      // the month 28 days on is 13 here, the proposed new period January
+      {"123023", 13, 13, 13, 1},
+      {"120223", 13, 12, 12, 12},
+      {"010223", 13, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    ClientSettings client;
+    client.processing_date = c.processing_date;
+    client.periods = static_cast<std::int16_t>(c.periods);
+    client.fiscal_year_end_date = "123123";
+    PeriodValues period;
+    period.current_period = static_cast<std::int16_t>(c.current_period);
+    period.new_period_month = static_cast<std::int16_t>(c.new_period_month);
+    EXPECT_EQ(proposed_new_period_month(client, period), c.proposed) << c.processing_date;
+  }
+}
+
+// --- the judgement of a typed date ------------------------------------------
+
+using Verdict = DateJudgement::Verdict;
+
+NewDateTerms terms(const char* processing_date, int periods, int current_period) {
+  return {processing_date, periods, current_period, false, false};
+}
+
+TEST(NewDateJudgement, RefusesAndSaysWhatTheNextBoxProposes) {
+  struct Case {
+    const char* processing_date;
+    int periods, current_period;
+    const char* typed;
+    Verdict verdict;
+    const char* refusal;
+    const char* next_proposal;
+    bool reached_validation;
+  };
+  const Case cases[] = {
+      // the same date, and earlier ones, with and without the leading zero
+      {"063023", 12, 6, "063023", Verdict::kRefused, "Invalid DATE", "063023", true},
+      {"063023", 12, 6, "43023", Verdict::kRefused, "Invalid DATE", "043023", true},
+      {"063023", 12, 6, "13123", Verdict::kRefused, "Invalid DATE", "013123", true},
+      // February 30; 4302 has five characters with the zero and is not validated
+      {"063023", 12, 6, "023023", Verdict::kNotADate, "", "023023", true},
+      {"063023", 12, 6, "4302", Verdict::kNotADate, "", "04302", false},
+      {"063023", 12, 6, "0630230", Verdict::kNotADate, "", "0630230", false},
+      {"063023", 12, 6, "12-31-", Verdict::kNotADate, "", "12-31-", true},
+      // Period 11 of 12: December is the last period; January would skip the
+      // year-end close. The next box shows the date as typed.
+      {"113023", 12, 11, "22924", Verdict::kRefused, "YOU CANNOT SKIP OVER YEAR-END", "22924",
+       true},
+      {"113023", 12, 11, "013124", Verdict::kRefused, "YOU CANNOT SKIP OVER YEAR-END", "013124",
+       true},
+      // from the last period only into the first of the next year
+      {"123123", 12, 12, "022924", Verdict::kRefused, "YOU CANNOT SKIP OVER YEAR-END", "022924",
+       true},
+      {"012823", 13, 1, "32523", Verdict::kRefused, "YOU CANNOT SKIP periods With 13 period Client",
+       "32523", true},
+      // 26 to 30 days on counts as a period only within the same month: a date in
+      // the month before goes backwards.
+      {"120223", 13, 12, "113023", Verdict::kRefused, "Invalid DATE", "113023", true},
+      {"010223", 13, 1, "012623", Verdict::kRefused, "Invalid DATE", "012623", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.processing_date) + " to " + c.typed);
+    const DateJudgement judged =
+        judge_new_date(terms(c.processing_date, c.periods, c.current_period), c.typed);
+    EXPECT_EQ(judged.verdict, c.verdict);
+    EXPECT_STREQ(judged.refusal, c.refusal);
+    EXPECT_EQ(judged.next_proposal, c.next_proposal);
+    EXPECT_EQ(judged.reached_validation, c.reached_validation);
+    EXPECT_EQ(judged.new_processing_date, "");
+  }
+}
+
+TEST(NewDateJudgement, AcceptsADateOfTheNextPeriods) {
+  struct Case {
+    const char* processing_date;
+    int periods, current_period;
+    const char* typed;
+    const char* new_processing_date;
+    int months_advanced;
+  };
+  const Case cases[] = {
+      {"063023", 12, 6, "073123", "073123", 1},
+      {"063023", 12, 6, "73123", "073123", 1},
+      {"063023", 12, 6, "123123", "123123", 6},  // up to the fiscal year's last period
+      {"113023", 12, 11, "123123", "123123", 1},
+      {"123123", 12, 12, "013124", "013124", 1},
+      {"123199", 12, 12, "013100", "013100", 1},  // across the century
+      // 13 periods: 28 days on in the same month is the next period
+      {"010223", 13, 1, "013023", "013023", 1},
+      {"010223", 13, 1, "012823", "012823", 1},
+      {"120223", 13, 12, "123123", "123123", 1},
+      {"012823", 13, 1, "022523", "022523", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.processing_date) + " to " + c.typed);
+    const DateJudgement judged =
+        judge_new_date(terms(c.processing_date, c.periods, c.current_period), c.typed);
+    EXPECT_EQ(judged.verdict, Verdict::kAccepted);
+    EXPECT_TRUE(judged.reached_validation);
+    EXPECT_EQ(judged.new_processing_date, c.new_processing_date);
+    EXPECT_EQ(judged.months_advanced, c.months_advanced);
+  }
+}
+
+TEST(NewDateJudgement, ASkippedQuarterEndClearsWhatItWouldHave) {
+  struct Case {
+    const char* processing_date;
+    int current_period;
+    const char* typed;
+    bool qtd_declined, ytd_declined;
+    bool clears_qtd, clears_ytd;
+  };
+  const Case cases[] = {
+      {"022823", 2, "043023", false, false, true, false},
+      {"022823", 2, "033123", false, false, false, false},  // one month: no skip
+      {"013123", 1, "033123", false, false, false, false},  // inside the quarter
+      {"033123", 3, "053123", false, false, true, false},
+      {"031523", 3, "063023", true, false, false, false},  // "No" to the QTD question
+      {"113023", 5, "013124", false, false, true, true},
+      {"113023", 5, "013124", false, true, true, false},  // "No" to the YTD question
+      {"113023", 5, "123123", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.processing_date) + " to " + c.typed);
+    const DateJudgement judged = judge_new_date(
+        {c.processing_date, 12, c.current_period, c.qtd_declined, c.ytd_declined}, c.typed);
+    EXPECT_EQ(judged.verdict, Verdict::kAccepted);
+    EXPECT_EQ(judged.clears_qtd, c.clears_qtd);
+    EXPECT_EQ(judged.clears_ytd, c.clears_ytd);
+  }
+}
+
 // --- the dialogue ----------------------------------------------------------
 
 struct Dialogue {
@@ -81,7 +222,6 @@ struct Dialogue {
     ctx.period.current_period = static_cast<std::int16_t>(current_period);
     ctx.period.new_period_month = static_cast<std::int16_t>(new_period_month);
     ctx.period.current_year = static_cast<std::int16_t>(year);
-    ctx.dates.message_text = "the confirmation text";
   }
   // What the operator saw: input boxes as "input <default>", beeps, message texts.
   std::vector<std::string> seen() const {
@@ -95,7 +235,7 @@ struct Dialogue {
   }
   void answer(std::vector<std::string> answers) {
     run.op.add(std::move(answers));
-    clearing_questions_and_new_date(ctx);
+    clearing_questions_and_new_date(ctx, "the confirmation text");
     EXPECT_TRUE(run.op.all_answered());
   }
 };
@@ -129,7 +269,6 @@ TEST(DateDialogue, RefusesDatesAndAsksAgain) {
                             "input 043023", "beep", ": Invalid DATE", "input 013123"}));
   EXPECT_EQ(d.run.op.of_kind("message")[0].buttons, Buttons::kOk);
   EXPECT_EQ(d.ctx.dates.new_processing_date, "073123");
-  EXPECT_EQ(d.ctx.dates.typed_date, "073123");
 }
 
 TEST(DateDialogue, CannotSkipOverTheYearEnd) {
@@ -161,7 +300,6 @@ TEST(DateDialogue, ThirteenPeriods) {
   same_month.answer({"OK"});
   EXPECT_EQ(same_month.seen(), Seen({"input 013023"}));
   EXPECT_EQ(same_month.ctx.dates.months_advanced, 1);
-  EXPECT_TRUE(same_month.ctx.dates.thirteen_advance);
   EXPECT_EQ(same_month.ctx.period.new_period_month, 1);
 
   Dialogue skip("012823", 13, 1, 2, 23);
@@ -169,7 +307,6 @@ TEST(DateDialogue, ThirteenPeriods) {
   EXPECT_EQ(skip.seen(), Seen({"input 022523", "beep",
                                ": YOU CANNOT SKIP periods With 13 period Client", "input 032523"}));
   EXPECT_EQ(skip.ctx.dates.new_processing_date, "022523");
-  EXPECT_FALSE(skip.ctx.dates.thirteen_advance);
 
   // 26 to 30 days on counts as a period only within the same month: a date in the
   // month before goes backwards.
@@ -184,9 +321,16 @@ TEST(DateDialogue, CancelEndsTheCall) {
   for (const char* answer : {"Cancel", "input    "}) {
     Dialogue d("063023", 12, 6, 7, 23);
     d.run.op.add({answer, "OK"});
-    EXPECT_THROW(clearing_questions_and_new_date(d.ctx), CallEnded);
+    EXPECT_THROW(clearing_questions_and_new_date(d.ctx, "the confirmation text"), CallEnded);
     EXPECT_EQ(d.seen(), Seen({"input 073123", "Returning to Menu: Close Period aborted by user"}));
   }
+}
+
+TEST(DateDialogue, OnlyADateOfSixCharactersIsValidated) {
+  Dialogue d("063023", 12, 6, 7, 23);
+  d.run.op.add({"input 4302", "Cancel", "OK"});
+  EXPECT_THROW(clearing_questions_and_new_date(d.ctx, "the confirmation text"), CallEnded);
+  EXPECT_EQ(d.run.lib.trace_label, "continue");
 }
 
 TEST(ClearingQuestions, AskedInsideAQuarterTitledWithTheConfirmation) {
@@ -199,8 +343,6 @@ TEST(ClearingQuestions, AskedInsideAQuarterTitledWithTheConfirmation) {
   EXPECT_EQ(d.run.op.requests[0].buttons, Buttons::kYesNo);
   EXPECT_FALSE(d.ctx.dates.clear_qtd);
   EXPECT_TRUE(d.ctx.dates.clear_ytd);
-  EXPECT_EQ(d.ctx.dates.qtd_answer, "N");
-  EXPECT_EQ(d.ctx.dates.ytd_answer, "Y");
 
   Dialogue quarter_end("123123", 12, 12, 1, 24);
   quarter_end.ctx.dates.clear_qtd = quarter_end.ctx.dates.clear_ytd = true;
@@ -210,44 +352,22 @@ TEST(ClearingQuestions, AskedInsideAQuarterTitledWithTheConfirmation) {
   EXPECT_TRUE(quarter_end.ctx.dates.clear_ytd);
 }
 
-struct SkipCase {
-  const char* processing_date;
-  int current_period, new_period_month;
-  const char* fiscal_year_end;
-  const char* typed;
-  const char* qtd_answer;
-  const char* ytd_answer;
-  bool qtd, ytd;
-};
+TEST(ClearingQuestions, ANoStaysWhenTheNewDateSkipsTheQuarterEnd) {
+  Dialogue d("031523", 12, 3, 4, 23);
+  d.ctx.dates.clear_qtd = true;
+  d.answer({"No", "input 063023"});
+  EXPECT_EQ(d.seen(),
+            Seen({"the confirmation text: Do you want to clear QTD payroll ? ", "input 043023"}));
+  EXPECT_EQ(d.ctx.dates.new_processing_date, "063023");
+  EXPECT_EQ(d.ctx.dates.months_advanced, 3);
+  EXPECT_FALSE(d.ctx.dates.clear_qtd);
 
-void PrintTo(const SkipCase& c, std::ostream* os) {
-  *os << c.processing_date << " to " << c.typed;
+  // Without the question a skipped quarter end clears.
+  Dialogue asked_nothing("022823", 12, 2, 3, 23);
+  asked_nothing.answer({"input 043023"});
+  EXPECT_TRUE(asked_nothing.ctx.dates.clear_qtd);
+  EXPECT_FALSE(asked_nothing.ctx.dates.clear_ytd);
 }
-
-class SkippedQuarter : public ::testing::TestWithParam<SkipCase> {};
-
-TEST_P(SkippedQuarter, ClearsWhatTheSkippedEndWouldHave) {
-  const SkipCase& c = GetParam();
-  Dialogue d(c.processing_date, 12, c.current_period, c.new_period_month, 23);
-  d.ctx.client.fiscal_year_end = c.fiscal_year_end;
-  d.ctx.dates.qtd_answer = c.qtd_answer;
-  d.ctx.dates.ytd_answer = c.ytd_answer;
-  d.answer({std::string("input ") + c.typed});
-  EXPECT_EQ(d.ctx.dates.new_processing_date, c.typed);
-  EXPECT_EQ(d.ctx.dates.clear_qtd, c.qtd) << c.processing_date << " to " << c.typed;
-  EXPECT_EQ(d.ctx.dates.clear_ytd, c.ytd) << c.processing_date << " to " << c.typed;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Dates, SkippedQuarter,
-    ::testing::Values(SkipCase{"022823", 2, 3, "1231", "043023", "", "", true, false},
-                      SkipCase{"022823", 2, 3, "1231", "033123", "", "", false, false},
-                      SkipCase{"013123", 1, 2, "1231", "033123", "", "", false, false},
-                      SkipCase{"033123", 3, 4, "1231", "053123", "", "", true, false},
-                      SkipCase{"031523", 3, 4, "1231", "063023", "N", "", false, false},
-                      SkipCase{"113023", 5, 12, "0630", "013124", "", "", true, true},
-                      SkipCase{"113023", 5, 12, "0630", "013124", "", "N", true, false},
-                      SkipCase{"113023", 5, 12, "0630", "123123", "", "", false, false}));
 
 }  // namespace
 }  // namespace tq

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "close/confirmation.h"
+#include "close/initialisation.h"
 #include "close/status_screen.h"
 #include "context/close_context.h"
 #include "context/data_files.h"
@@ -274,64 +275,90 @@ const std::string kClosing =
 
 struct ConfirmationCase {
   const char* processing_date;
-  int periods, current_period, new_period_month, leap;
-  const char* ytd_code;
+  bool ytd_detail_erased;
   std::string text;
   bool qtd, ytd;
 };
 
-void PrintTo(const ConfirmationCase& c, std::ostream* os) {
-  *os << c.processing_date << " " << c.periods << " periods";
+TEST(ConfirmationText, SaysWhatTheCloseWillClear) {
+  const ConfirmationCase cases[] = {
+      {"063023", false, kIntro + kQuarter + kClosing, true, false},
+      {"060723", false, kIntro + kClosing, false, false},  // a quarter's last month from day 8
+      {"060823", false, kIntro + kQuarter + kClosing, true, false},
+      {"060523", false, kIntro + kClosing, false, false},
+      {"053123", false, kIntro + kClosing, false, false},
+      {"093023", true, kIntro + kQuarter + kYtdDetail + kClosing, true, false},
+      {"121523", false, kIntro + kQuarter + kYear + kPayee + kClosing, true, true},
+      {"123123", true, kIntro + kQuarter + kYear + kPayee + kYtdDetail + kClosing, true, true},
+      {"120723", false, kIntro + kClosing, false, false},
+      {"013124", true, kIntro + kYtdDetail + kClosing, false, false},
+  };
+  for (const ConfirmationCase& c : cases) {
+    SCOPED_TRACE(c.processing_date);
+    const ConfirmationText shown = confirmation_text(c.processing_date, c.ytd_detail_erased);
+    EXPECT_EQ(shown.text, c.text);
+    EXPECT_EQ(shown.clears_qtd, c.qtd);
+    EXPECT_EQ(shown.clears_ytd, c.ytd);
+  }
 }
 
-class Confirmation : public ::testing::TestWithParam<ConfirmationCase> {};
+TEST(ConfirmationText, TheYtdDetailGoesWithTheFirstPeriodOfTheFiscalYear) {
+  struct Case {
+    const char* code;
+    int new_period_month, first_fiscal_month;
+    bool erased;
+  };
+  const Case cases[] = {{"S", 1, 1, true},  {"A", 7, 7, true},  {" ", 1, 1, false},
+                        {"s", 1, 1, false}, {"S", 2, 1, false}, {"A", 1, 7, false},
+                        {"", 1, 1, false},  {"SA", 1, 1, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(erases_ytd_detail(c.code, c.new_period_month, c.first_fiscal_month), c.erased)
+        << "\"" << c.code << "\" " << c.new_period_month << " " << c.first_fiscal_month;
+  }
+}
 
-TEST_P(Confirmation, SaysWhatTheCloseWillClear) {
-  const ConfirmationCase& c = GetParam();
+// The screen shows the text under the close title, switches the clearings on and
+// returns the text for the clearing questions; the year-to-date warning follows
+// the period the date dialogue will propose.
+TEST(ConfirmationScreen, ShowsTheTextAndSwitchesTheClearingsOn) {
   test::CloseRun run;
+  test::ClientSetup setup;
+  setup.processing_date = "123023";
+  setup.periods = 13;
+  setup.ytd_detail_code = "S";
+  test::write_client(run.dir, setup);
+  run.lib.client_code = "ABC";
   CloseContext ctx(run.platform, run.lib);
-  ctx.client.processing_date = c.processing_date;
-  ctx.client.periods = static_cast<std::int16_t>(c.periods);
-  ctx.client.ytd_detail_code = c.ytd_code;
-  ctx.client.fiscal_year_end_date = "123123";
-  ctx.client.close_title = "CLOSE CURRENT PERIOD FOR: ABC";
-  ctx.period.current_period = static_cast<std::int16_t>(c.current_period);
-  ctx.period.new_period_month = static_cast<std::int16_t>(c.new_period_month);
-  ctx.period.first_fiscal_month = 1;
-  ctx.period.leap = static_cast<std::int16_t>(c.leap);
+  initialise(ctx);
+  ASSERT_EQ(ctx.period.new_period_month, 13);  // 28 days on; the dialogue proposes January
+
   run.op.add({"OK"});
-  confirmation_screen(ctx, YtdDetailWarning::kInclude);
+  const std::string text = confirmation_screen(ctx, YtdDetailWarning::kInclude);
+  const std::string expected = kIntro + kQuarter + kYear + kPayee + kYtdDetail + kClosing;
   ASSERT_EQ(run.op.requests.size(), 1u);
-  EXPECT_EQ(run.op.requests[0].text, c.text) << c.processing_date;
+  EXPECT_EQ(run.op.requests[0].text, expected);
   EXPECT_EQ(run.op.requests[0].title, "CLOSE CURRENT PERIOD FOR: ABC");
   EXPECT_EQ(run.op.requests[0].buttons, Buttons::kOkCancel);
-  EXPECT_EQ(ctx.dates.message_text, c.text);
-  EXPECT_EQ(ctx.dates.clear_qtd, c.qtd);
-  EXPECT_EQ(ctx.dates.clear_ytd, c.ytd);
+  EXPECT_EQ(text, expected);
+  EXPECT_TRUE(ctx.dates.clear_qtd);
+  EXPECT_TRUE(ctx.dates.clear_ytd);
   EXPECT_EQ(run.lib.trace_label, "screen_display");
+
+  run.op.add({"OK"});
+  EXPECT_EQ(confirmation_screen(ctx, YtdDetailWarning::kLeaveOut),
+            kIntro + kQuarter + kYear + kPayee + kClosing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, Confirmation,
-    ::testing::Values(
-        ConfirmationCase{"063023", 12, 6, 7, 1, "S", kIntro + kQuarter + kClosing, true, false},
-        ConfirmationCase{"060523", 12, 6, 7, 1, "S", kIntro + kClosing, false, false},
-        ConfirmationCase{"053123", 12, 5, 6, 1, "S", kIntro + kClosing, false, false},
-        ConfirmationCase{"121523", 12, 12, 1, 1, " ", kIntro + kQuarter + kYear + kPayee + kClosing,
-                         true, true},
-        ConfirmationCase{"123123", 12, 12, 1, 1, "A",
-                         kIntro + kQuarter + kYear + kPayee + kYtdDetail + kClosing, true, true},
-        // 13 periods: the month 28 days on is 13 here, the proposed new period January
-        ConfirmationCase{"123023", 13, 13, 13, 1, "S",
-                         kIntro + kQuarter + kYear + kPayee + kYtdDetail + kClosing, true, true},
-        ConfirmationCase{"120223", 13, 12, 12, 1, "S", kIntro + kClosing, false, false}));
-
-TEST(Confirmation, CancelEndsTheCall) {
+TEST(ConfirmationScreen, CancelEndsTheCall) {
   test::CloseRun run;
   CloseContext ctx(run.platform, run.lib);
-  ctx.client.processing_date = "063023";
   run.op.add({"Cancel"});
-  EXPECT_THROW(confirmation_screen(ctx, YtdDetailWarning::kInclude), CallEnded);
+  try {
+    confirmation_screen(ctx, YtdDetailWarning::kInclude);
+    ADD_FAILURE() << "the close went on";
+  } catch (const CallEnded& ended) {
+    EXPECT_EQ(outcome_words(ended.outcome), "cancelled confirmation");
+  }
 }
 
 }  // namespace
