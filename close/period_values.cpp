@@ -12,19 +12,13 @@ DerivedPeriod derive_period_values(const ClientSettings& client) {
   const int year_end_month = date_month(client.fiscal_year_end);
 
   int month = date_month(client.processing_date);
-  int day = date_day(client.processing_date);
   int year = date_year(client.processing_date);
   int new_period_month = 0;
   if (periods == 12) {
     new_period_month = month + 1;
   } else {
-    // The day 28 days after the processing date; the month may reach 13.
-    day += 28;
-    const int length = month_length(month, is_leap_year(year));
-    if (day > length) {
-      ++month;
-      day -= length;
-    }
+    // The month of the day 28 days after the processing date; it may reach 13.
+    if (date_day(client.processing_date) + 28 > month_length(month, is_leap_year(year))) ++month;
     new_period_month = month;
   }
   if (new_period_month > periods) {
@@ -33,8 +27,6 @@ DerivedPeriod derive_period_values(const ClientSettings& client) {
     if (year >= 100) year -= 100;  // the year after 99 is 00, as in the fiscal year-end date
   }
 
-  period.current_month = static_cast<std::int16_t>(month);
-  period.current_day = static_cast<std::int16_t>(day);
   period.current_year = static_cast<std::int16_t>(year);
   period.new_period_month = static_cast<std::int16_t>(new_period_month);
   period.first_fiscal_month =

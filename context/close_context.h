@@ -50,11 +50,10 @@ struct ClientSettings {
   std::string close_title;
 };
 
-// Derived by the initialisation. current_month and current_day are the
-// processing date's; for a 13-period client they are moved 28 days on (the month
-// may reach 13). current_year is the year of the new period month (00 after 99).
+// Derived by the initialisation. current_year is the year of the new period month
+// (00 after 99).
 struct PeriodValues {
-  std::int16_t current_month = 0, current_day = 0, current_year = 0;
+  std::int16_t current_year = 0;
   std::int16_t new_period_month = 0;
   std::int16_t first_fiscal_month = 0;
   std::int16_t current_period = 0;

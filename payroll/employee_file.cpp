@@ -31,44 +31,36 @@ bool left_before(std::string_view termination_date, std::string_view new_process
   return year_left == 99 && year_new == 0;  // the turn of the century
 }
 
-void read_employee(CloseContext& ctx, std::int32_t record_number) {
+EmployeeAsRead read_employee(CloseContext& ctx, std::int32_t record_number) {
   ctx.trace(kReadLabel);
-  PayrollState& pay = ctx.payroll;
-  pay.record = ctx.read(employee_files::kRecordSlot, record_number);
-  pay.record.resize(employee::kLength, 0);
-  const EmployeeRecord employee = employee::decode(pay.record);
-  pay.employee_current = employee.current;
-  pay.employee_quarter = employee.quarter;
-  pay.employee_year = employee.year;
-  if (left_before(employee.termination_date, ctx.dates.new_processing_date)) {
-    pay.terminated_employee = true;
-  }
+  EmployeeAsRead read;
+  read.record = ctx.read(employee_files::kRecordSlot, record_number);
+  read.record.resize(employee::kLength, 0);
+  read.left =
+      left_before(employee::decode(read.record).termination_date, ctx.dates.new_processing_date);
+  return read;
 }
 
-void write_employee(CloseContext& ctx, std::int32_t record_number) {
+void write_employee(CloseContext& ctx, std::int32_t record_number, Bytes record) {
   ctx.trace(kWriteLabel);
-  PayrollState& pay = ctx.payroll;
   const bool clear_quarter = ctx.dates.clear_qtd || ctx.dates.clear_ytd;
   const bool clear_year = ctx.dates.clear_ytd;
 
   // The single amounts are never decoded: cleared, or left with the bytes read.
-  clear_field(pay.record, employee::kCurrentSingle);
-  if (clear_quarter) clear_field(pay.record, employee::kQuarterSingle);
-  if (clear_year) clear_field(pay.record, employee::kYearSingle);
+  clear_field(record, employee::kCurrentSingle);
+  if (clear_quarter) clear_field(record, employee::kQuarterSingle);
+  if (clear_year) clear_field(record, employee::kYearSingle);
 
-  pay.employee_current.fill(0);
-  if (clear_quarter) pay.employee_quarter.fill(0);
-  if (clear_year) pay.employee_year.fill(0);
+  EmployeeRecord employee = employee::decode(record);
+  employee.current.fill(0);
+  if (clear_quarter) employee.quarter.fill(0);
+  if (clear_year) employee.year.fill(0);
   // An amount too large to store fails under the error policy: the trap reports
   // it, and while the trap is off (a demo close) the record is left unwritten.
-  EmployeeRecord employee = employee::decode(pay.record);
-  employee.current = pay.employee_current;
-  employee.quarter = pay.employee_quarter;
-  employee.year = pay.employee_year;
-  const bool stored = ctx.attempt([&] { pay.record = employee::encode(employee, pay.record); });
+  const bool stored = ctx.attempt([&] { record = employee::encode(employee, record); });
 
   if (!stored || ctx.demo()) return;
-  ctx.write(employee_files::kRecordSlot, record_number, pay.record);
+  ctx.write(employee_files::kRecordSlot, record_number, record);
 }
 
 }  // namespace tq

@@ -21,14 +21,18 @@ inline constexpr int kRecordSlot = 2;
 // year reads as 0, is no termination.
 bool left_before(std::string_view termination_date, std::string_view new_processing_date);
 
-// READEMPLOYEES: reads record `record_number` of the employee file (slot 2) into
-// the record area, decodes its three groups of amounts and sets the
-// terminated-employee flag when the termination test says so.
-void read_employee(CloseContext& ctx, std::int32_t record_number);
+struct EmployeeAsRead {
+  Bytes record;       // whole; zeros where the read gave nothing
+  bool left = false;  // the termination test says the employee left
+};
 
-// WRITEEMPLOYEES: clears the current amounts, and the quarter-to-date and
-// year-to-date amounts as the clearing flags ask, and writes the record back under
-// the record number it was read from (not in demo mode).
-void write_employee(CloseContext& ctx, std::int32_t record_number);
+// READEMPLOYEES: reads record `record_number` of the employee file (slot 2) and
+// applies the termination test to it.
+EmployeeAsRead read_employee(CloseContext& ctx, std::int32_t record_number);
+
+// WRITEEMPLOYEES: clears the current amounts of the record, and the quarter-to-date
+// and year-to-date amounts as the clearing flags ask, and writes it back under the
+// record number it was read from (not in demo mode).
+void write_employee(CloseContext& ctx, std::int32_t record_number, Bytes record);
 
 }  // namespace tq

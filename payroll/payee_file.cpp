@@ -9,28 +9,24 @@ constexpr std::string_view kReadLabel = "READPAYEE";
 constexpr std::string_view kWriteLabel = "WRITEPAYEE";
 }  // namespace
 
-void read_payee(CloseContext& ctx, std::int32_t record_number) {
+Bytes read_payee(CloseContext& ctx, std::int32_t record_number) {
   ctx.trace(kReadLabel);
-  PayrollState& pay = ctx.payroll;
-  pay.record = ctx.read(payee_files::kRecordSlot, record_number);
-  pay.record.resize(payee::kLength, 0);
-  const PayeeRecord payee = payee::decode(pay.record);
-  pay.payee_current = payee.current;
-  pay.payee_year = payee.year;
+  Bytes record = ctx.read(payee_files::kRecordSlot, record_number);
+  record.resize(payee::kLength, 0);
+  return record;
 }
 
-void write_payee(CloseContext& ctx, std::int32_t record_number) {
+void write_payee(CloseContext& ctx, std::int32_t record_number, Bytes record) {
   ctx.trace(kWriteLabel);
-  PayrollState& pay = ctx.payroll;
-  pay.payee_current.fill(0);
-  if (ctx.dates.clear_ytd) pay.payee_year.fill(0);
+  PayeeRecord payee = payee::decode(record);
+  payee.current.fill(0);
+  if (ctx.dates.clear_ytd) payee.year.fill(0);
   // An amount too large to store fails under the error policy: the trap reports
   // it, and while the trap is off (a demo close) the record is left unwritten.
-  const PayeeRecord payee{pay.payee_current, pay.payee_year};
-  const bool stored = ctx.attempt([&] { pay.record = payee::encode(payee, pay.record); });
+  const bool stored = ctx.attempt([&] { record = payee::encode(payee, record); });
 
   if (!stored || ctx.demo()) return;
-  ctx.write(payee_files::kRecordSlot, record_number, pay.record);
+  ctx.write(payee_files::kRecordSlot, record_number, record);
 }
 
 }  // namespace tq

@@ -30,26 +30,23 @@ void open_emptied(CloseContext& ctx, int slot, std::string_view fixed_name, int 
 // Copies every employee who stays into the new pair; returns how many stayed.
 std::int16_t copy_kept_employees(CloseContext& ctx) {
   using namespace employee_files;
-  PayrollState& pay = ctx.payroll;
-  pay.kept_count = 0;
+  std::int16_t kept = 0;  // also the record number of the last one written
   const std::int16_t count = ctx.entry_count(kIndexSlot);
   for (int entry = 1; entry <= count; ++entry) {
     Bytes index = ctx.read(kIndexSlot, entry);
     const std::int16_t record_number = get_i16(index, index_entry::kRecordNumber);
     if (record_number == 0) continue;  // entries not in use are not carried
 
-    pay.terminated_employee = false;
-    read_employee(ctx, record_number);
+    const EmployeeAsRead read = read_employee(ctx, record_number);
     ctx.trace(kLabel);
-    if (!pay.terminated_employee) {
-      ++pay.kept_count;
-      put_i16(index, index_entry::kRecordNumber, pay.kept_count);
-      ctx.write(kNewIndexSlot, pay.kept_count, index);
-      ctx.write(kNewRecordSlot, pay.kept_count, pay.record);
+    if (!read.left) {
+      ++kept;
+      put_i16(index, index_entry::kRecordNumber, kept);
+      ctx.write(kNewIndexSlot, kept, index);
+      ctx.write(kNewRecordSlot, kept, read.record);
     }
-    pay.terminated_employee = false;
   }
-  return pay.kept_count;
+  return kept;
 }
 
 void close_payroll_slots(CloseContext& ctx) {

@@ -1,4 +1,6 @@
 // UPDATEEMPLOYEES: clears the period's payroll amounts of every employee.
+#include <utility>
+
 #include "payroll/employee_file.h"
 #include "payroll/payroll_close.h"
 #include "records/employee_record.h"
@@ -23,8 +25,9 @@ void update_employees(CloseContext& ctx) {
     const Bytes index = ctx.read(kIndexSlot, entry);
     const std::int16_t record_number = get_i16(index, index_entry::kRecordNumber);
     if (record_number == 0) continue;  // entry not in use
-    read_employee(ctx, record_number);
-    write_employee(ctx, record_number);
+    EmployeeAsRead read = read_employee(ctx, record_number);
+    if (read.left) ctx.payroll.terminated_employee = true;
+    write_employee(ctx, record_number, std::move(read.record));
   }
 
   ctx.close(kIndexSlot);

@@ -24,8 +24,7 @@ void update_payees(CloseContext& ctx) {
     const std::int16_t record_number = get_i16(index, index_entry::kRecordNumber);
     // A payee is only handled when its record number lies within the index count.
     if (record_number <= 0 || record_number > count) continue;
-    read_payee(ctx, record_number);
-    write_payee(ctx, record_number);
+    write_payee(ctx, record_number, read_payee(ctx, record_number));
   }
 
   // The payee files stay open: the driver closes every file after this step.

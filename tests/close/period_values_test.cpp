@@ -63,8 +63,7 @@ TEST(PeriodValues, ThirteenPeriodDayMovesTwentyEightDaysOn) {
   ctx.client.fiscal_year_end = "1231";
   ctx.client.processing_date = "012823";
   derive_period_values(ctx);
-  EXPECT_EQ(ctx.period.current_month, 2);
-  EXPECT_EQ(ctx.period.current_day, 25);
+  EXPECT_EQ(ctx.period.new_period_month, 2);
   EXPECT_EQ(ctx.period.leap, 1);
   EXPECT_EQ(run.lib.trace_label, "TEST13mo");
 }

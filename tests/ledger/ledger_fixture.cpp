@@ -82,7 +82,6 @@ void LedgerFixture::client(int periods_per_year, const std::string& processing_d
   year += year < 80 ? 2000 : 1900;
   if (month > fiscal_month) ++year;
   ctx.period.leap = leap_indicator(year);
-  ctx.period.current_month = static_cast<std::int16_t>(month);
   ctx.period.first_fiscal_month = static_cast<std::int16_t>(fiscal_month % 12 + 1);
   ctx.period.current_period = static_cast<std::int16_t>(current_period);
   ctx.period.year_end = current_period == periods_per_year;
