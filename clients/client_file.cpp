@@ -12,9 +12,10 @@ namespace {
 
 std::unique_ptr<File> open_client_file(FileSystem& files, const std::string& name) {
   try {
-    return files.open(name, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
-  } catch (const Failure&) {
-    return files.open(name, Access::kRead, Share::kExclusive, Creation::kOpenOrCreate);
+    return files.open(name, Access::kReadWrite, Share::kExclusive, Creation::kOpenExisting);
+  } catch (const Failure& failure) {
+    if (failure.code() == code::kFileNotFound) throw;
+    return files.open(name, Access::kRead, Share::kExclusive, Creation::kOpenExisting);
   }
 }
 
@@ -39,8 +40,13 @@ std::optional<ClientFileProbe> probe_client_file(FileSystem& files, const std::s
     file->read(0, record);
     probe.name = get_text(record, client1::kName);
     return probe;
-  } catch (const Failure&) {
-    return std::nullopt;
+  } catch (const Failure& failure) {
+    // A missing file (53, not a missing directory, 76) reads as an empty one.
+    if (failure.code() != code::kFileNotFound) return std::nullopt;
+    ClientFileProbe missing;
+    missing.present = false;
+    missing.name.assign(kClientNameWidth, '\0');
+    return missing;
   }
 }
 

@@ -58,8 +58,9 @@ void ClientList::scan_directory() {
     auto probe = probe_client_file(files_, entry.name);
     // A client file that could not be opened is not listed; it is left alone.
     if (!probe) continue;
+    if (!probe->present) continue;  // no client lives here, and nothing is left here
     if (probe->length == 0) {
-      // The probe created it, or it was empty already: no client lives here.
+      // An empty client file: no client lives here.
       try {
         files_.remove(client_file_name(entry.name));
       } catch (const Failure&) {

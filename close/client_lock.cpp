@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "close/refusal.h"
+
 namespace tq {
 
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-
-[[noreturn]] void refuse(CloseContext& ctx, const std::string& text, Refusal refusal) {
-  ctx.close_all();
-  ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
-  throw CallEnded{CloseOutcome::refused(refusal)};
-}
 
 // A code that names no client (a folder without a client file, "..", a mistyped
 // path) must not leave empty record files behind, so this only looks.
@@ -25,20 +21,20 @@ bool client_file_present(CloseContext& ctx) {
 
 void lock_client(CloseContext& ctx) {
   if (!client_file_present(ctx)) {
-    refuse(ctx,
-           "   There is no client " + ctx.lib.client_code + "    " + kCrLf +
-               "(no client file in its folder)." + kCrLf +
-               "Choose the client with Change Client or create it in Client Maintenance" + kCrLf +
-               "Click OK to return to menu",
-           Refusal::kNoClient);
+    refuse_close(ctx,
+                 "   There is no client " + ctx.lib.client_code + "    " + kCrLf +
+                     "(no client file in its folder)." + kCrLf +
+                     "Choose the client with Change Client or create it in Client Maintenance" +
+                     kCrLf + "Click OK to return to menu",
+                 Refusal::kNoClient);
   }
   ctx.attempt([&] { ctx.client_lock = ctx.fs().try_lock(ctx.client_file(kCloseLockName)); });
   if (!ctx.client_lock) {
-    refuse(ctx,
-           std::string("   This client is being closed at this moment    ") + kCrLf +
-               "(in another window or on another workstation)." + kCrLf +
-               "Wait until that close has finished." + kCrLf + "Click OK to return to menu",
-           Refusal::kClientBeingClosed);
+    refuse_close(ctx,
+                 std::string("   This client is being closed at this moment    ") + kCrLf +
+                     "(in another window or on another workstation)." + kCrLf +
+                     "Wait until that close has finished." + kCrLf + "Click OK to return to menu",
+                 Refusal::kClientBeingClosed);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include "close/client_lock.h"
 #include "close/confirmation.h"
+#include "close/files_to_change.h"
 #include "close/period_values.h"
+#include "close/refusal.h"
 #include "close/thirteen_period.h"
 #include "context/close_context.h"
 #include "context/close_mark.h"
@@ -76,18 +78,34 @@ void read_client_file(CloseContext& ctx) {
   throw CallEnded{CloseOutcome::refused(Refusal::kCapitalAccountMissing)};
 }
 
+// A processing date that is no day of the calendar (blanks, NULs, a month of 00 or
+// above 12, a day its month does not have) would roll the books by a period that
+// does not exist. Bytes a message cannot show are shown as "?".
+[[noreturn]] void refuse_processing_date_no_date(CloseContext& ctx) {
+  std::string shown = ctx.client.processing_date;
+  for (char& c : shown) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  refuse_close(ctx,
+               "   The processing date \"" + slashed(shown) + "\" is not a date    " + kCrLf +
+                   "(a month of 01 to 12 and a day of that month)." + kCrLf +
+                   "Correct the processing date in Client Maintenance" + kCrLf +
+                   "Click OK to return to menu",
+               Refusal::kProcessingDateNoDate);
+}
+
 // A 13-period processing date that is no period end has no period number; the
 // close would name its backups "GLTRAN-2" and roll the wrong periods.
 [[noreturn]] void refuse_no_period_end(CloseContext& ctx) {
-  ctx.close_all();
-  const std::string text =
-      "   The processing date " + slashed(ctx.client.processing_date) +
-      " is not the end of a period    " + kCrLf + "of this 13 period client (fiscal year-end " +
-      text_part(ctx.client.fiscal_year_end, 0, 2) + "/" +
-      text_part(ctx.client.fiscal_year_end, 2, 2) + ")." + kCrLf +
-      "Correct the processing date in Client Maintenance" + kCrLf + "Click OK to return to menu";
-  ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
-  throw CallEnded{CloseOutcome::refused(Refusal::kNoPeriodEnd)};
+  refuse_close(ctx,
+               "   The processing date " + slashed(ctx.client.processing_date) +
+                   " is not the end of a period    " + kCrLf +
+                   "of this 13 period client (fiscal year-end " +
+                   text_part(ctx.client.fiscal_year_end, 0, 2) + "/" +
+                   text_part(ctx.client.fiscal_year_end, 2, 2) + ")." + kCrLf +
+                   "Correct the processing date in Client Maintenance" + kCrLf +
+                   "Click OK to return to menu",
+               Refusal::kNoPeriodEnd);
 }
 
 std::int16_t count_entries(CloseContext& ctx, std::string_view index_name) {
@@ -100,6 +118,7 @@ std::int16_t count_entries(CloseContext& ctx, std::string_view index_name) {
 }  // namespace
 
 void derive_period_values(CloseContext& ctx) {
+  if (!is_calendar_date(ctx.client.processing_date)) refuse_processing_date_no_date(ctx);
   if (ctx.client.periods == 13) ctx.trace(kThirteenPeriodTestLabel);
   const DerivedPeriod derived = derive_period_values(ctx.client);
   if (!derived.period_end) refuse_no_period_end(ctx);
@@ -123,6 +142,10 @@ void initialise(CloseContext& ctx) {
   ctx.close(kScratchSlot);
 
   derive_period_values(ctx);
+  // Before any file is opened for writing or made: a missing payroll index is made
+  // by its count below.
+  refuse_prior_not_a_folder(ctx);
+  refuse_unwritable_files(ctx);
 
   ctx.period.employee_count = count_entries(ctx, "\\EMPLOYEE.idx");
   ctx.period.payee_count = count_entries(ctx, "\\PAYEE.IDX");

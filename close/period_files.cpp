@@ -5,12 +5,18 @@
 
 namespace tq {
 
-void make_period_backups(CloseContext& ctx) {
+std::vector<std::pair<std::string, std::string>> period_backups(const CloseContext& ctx) {
   const std::string nn = two_digits(ctx.period.current_period);
-  ctx.copy(ctx.client_file("\\GLTRAN.CTL"), ctx.client_file("\\GLTRAN" + nn + ".CTL"));
-  ctx.copy(ctx.client_file("\\GLTRAN"), ctx.client_file("\\GLTRAN" + nn));
-  ctx.copy(ctx.client_file("\\COA.NDX"), ctx.client_file("\\COA" + nn + ".NDX"));
-  ctx.copy(ctx.client_file("\\GLCOA"), ctx.client_file("\\GLCOA" + nn));
+  return {
+      {ctx.client_file("\\GLTRAN.CTL"), ctx.client_file("\\GLTRAN" + nn + ".CTL")},
+      {ctx.client_file("\\GLTRAN"), ctx.client_file("\\GLTRAN" + nn)},
+      {ctx.client_file("\\COA.NDX"), ctx.client_file("\\COA" + nn + ".NDX")},
+      {ctx.client_file("\\GLCOA"), ctx.client_file("\\GLCOA" + nn)},
+  };
+}
+
+void make_period_backups(CloseContext& ctx) {
+  for (const auto& [file, backup] : period_backups(ctx)) ctx.copy(file, backup);
 }
 
 void delete_period_files(CloseContext& ctx) {
@@ -22,7 +28,7 @@ void delete_period_files(CloseContext& ctx) {
 }
 
 void write_default_client_file(CloseContext& ctx) {
-  ctx.write_text_file("DEFAULT.I1", "\"" + ctx.lib.client_code + "\"\r\n");
+  ctx.write_text_file(kDefaultClientFile, "\"" + ctx.lib.client_code + "\"\r\n");
 }
 
 void delete_ytd_detail(CloseContext& ctx) {

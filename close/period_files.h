@@ -3,12 +3,22 @@
 // deletions after it, the default-client file, the year-to-date detail deletion
 // and the final message with the close log.
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tq {
 
 class CloseContext;
 
-// "\GLTRAN.CTL", "\GLTRAN", "\COA.NDX", "\GLCOA" copied to names with the
-// two-digit current period number, replacing earlier copies.
+// The default-client file, in the current directory.
+inline constexpr const char* kDefaultClientFile = "DEFAULT.I1";
+
+// The period backups as (file, its backup) by full name: "\GLTRAN.CTL", "\GLTRAN",
+// "\COA.NDX" and "\GLCOA" with the two-digit current period number in the name.
+std::vector<std::pair<std::string, std::string>> period_backups(const CloseContext& ctx);
+
+// The period backups made, replacing earlier copies.
 void make_period_backups(CloseContext& ctx);
 
 // Journal notes, the timeslip file, and the payroll liability file when the

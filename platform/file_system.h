@@ -82,7 +82,15 @@ class FileSystem {
   virtual std::vector<DirEntry> list(const std::string& pattern) = 0;
   virtual void make_directory(const std::string& path) = 0;
   // The attributes of a path, or nothing when it does not exist or cannot be examined.
+  // A link that leads nowhere is there (link set, neither a directory nor sized).
   virtual std::optional<PathAttributes> attributes(const std::string& path) = 0;
+  // Whether the file at path may be written: false when its read-only attribute,
+  // its permissions or a read-only volume forbid opening it for writing. What is
+  // not a file there is left to the operation that meets it: a missing file counts
+  // as writable (creating it is another matter), and so does a directory, and a
+  // file that another opener holds for now. Only looks: no file is made, cut or
+  // touched.
+  virtual bool writable(const std::string& path) = 0;
   // Takes the lock of a lock file, creating the file when missing, for as long as
   // the result lives; nothing when another holder (another process, another
   // workstation, another call) has it. The lock does not stand in the way of any

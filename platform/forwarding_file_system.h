@@ -31,6 +31,7 @@ class ForwardingFileSystem : public FileSystem {
   std::optional<PathAttributes> attributes(const std::string& path) override {
     return inner_->attributes(path);
   }
+  bool writable(const std::string& path) override { return inner_->writable(path); }
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override {
     return inner_->try_lock(path);
   }

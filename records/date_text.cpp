@@ -37,4 +37,15 @@ int month_length(int month, bool leap) {
   }
 }
 
+bool is_calendar_date(std::string_view mmddyy) {
+  if (mmddyy.size() != 6) return false;
+  for (const char c : mmddyy) {
+    if (c < '0' || c > '9') return false;
+  }
+  const int month = date_month(mmddyy);
+  const int day = date_day(mmddyy);
+  return month >= 1 && month <= 12 && day >= 1 &&
+         day <= month_length(month, is_leap_year(date_year(mmddyy)));
+}
+
 }  // namespace tq

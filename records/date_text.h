@@ -42,6 +42,12 @@ inline std::int16_t leap_indicator(int year) {
 // count 30 days.
 int month_length(int month, bool leap);
 
+// Whether a six-character MMDDYY text is a day of the calendar: six digits, a month
+// of 01 to 12 and a day the month has (February 29 in years divisible by 4), the
+// rule the date validation applies to a complete date. Blanks, NULs, signs or
+// separators anywhere make it no date.
+bool is_calendar_date(std::string_view mmddyy);
+
 // A number as a date or a file name writes it: at least two digits, a leading zero
 // below 10 (a negative number keeps its sign in front: -05). Nothing is cut.
 std::string two_digits(int value);

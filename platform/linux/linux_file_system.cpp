@@ -451,7 +451,14 @@ void LinuxFileSystem::make_directory(const std::string& path) {
 std::optional<PathAttributes> LinuxFileSystem::attributes(const std::string& path) {
   const std::string real = resolve(path);
   struct stat st {};
-  if (::stat(real.c_str(), &st) != 0) return std::nullopt;
+  if (::stat(real.c_str(), &st) != 0) {
+    // A link to nothing is still a name in its directory, as it is on Windows.
+    struct stat own {};
+    if (::lstat(real.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return std::nullopt;
+    PathAttributes dangling;
+    dangling.link = true;
+    return dangling;
+  }
   PathAttributes attributes;
   attributes.directory = S_ISDIR(st.st_mode);
   const std::string name = real.substr(real.find_last_of('/') + 1);
@@ -460,6 +467,16 @@ std::optional<PathAttributes> LinuxFileSystem::attributes(const std::string& pat
   attributes.link = ::lstat(real.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
   attributes.size = attributes.directory ? 0 : static_cast<std::uint64_t>(st.st_size);
   return attributes;
+}
+
+bool LinuxFileSystem::writable(const std::string& path) {
+  const std::string real = resolve(path);
+  struct stat st {};
+  // Missing, or a directory: the operation says what it meets.
+  if (::stat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+  // The permissions as an open would judge them: with the effective user's rights
+  // (the superuser's included), on a volume that may be mounted read-only.
+  return ::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 std::unique_ptr<HeldLock> LinuxFileSystem::try_lock(const std::string& path) {

@@ -28,6 +28,7 @@ class LinuxFileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& pattern) override;
   void make_directory(const std::string& path) override;
   std::optional<PathAttributes> attributes(const std::string& path) override;
+  bool writable(const std::string& path) override;
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void pause_before_retry() override;
 

@@ -275,6 +275,27 @@ std::optional<PathAttributes> Win32FileSystem::attributes(const std::string& pat
   return attributes;
 }
 
+bool Win32FileSystem::writable(const std::string& path) {
+  const std::string name = system_name(path);
+  const DWORD found = GetFileAttributesA(name.c_str());
+  // Missing, or a directory: the operation says what it meets.
+  if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
+  if ((found & FILE_ATTRIBUTE_READONLY) != 0) return false;
+  // Rights and write-protected media only show when the file is opened for writing;
+  // opening without writing changes nothing, and sharing everything keeps the look
+  // from standing in another opener's way. A file held elsewhere counts as
+  // writable: the close waits for it.
+  HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
+  }
+  CloseHandle(handle);
+  return true;
+}
+
 void Win32FileSystem::pause_before_retry() {
   Sleep(100);
 }

@@ -24,6 +24,7 @@ class Win32FileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& pattern) override;
   void make_directory(const std::string& path) override;
   std::optional<PathAttributes> attributes(const std::string& path) override;
+  bool writable(const std::string& path) override;
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void pause_before_retry() override;
 };

@@ -160,7 +160,7 @@ TEST_F(ClientListTest, TypedClientIsAddedOnlyWhenItsClientFileHoldsSomething) {
 
   EXPECT_FALSE(list.add_typed_client("NONE"));
   EXPECT_FALSE(list.add_typed_client("BARE"));
-  EXPECT_TRUE(dir.exists("BARE/client"));  // the probe's empty file stays behind
+  EXPECT_FALSE(dir.exists("BARE/client"));  // looking leaves no file behind
   EXPECT_FALSE(list.add_typed_client(""));
   // Blanks alone name no directory either: the file layer drops them, leaving "\client.".
   EXPECT_FALSE(list.add_typed_client("  "));

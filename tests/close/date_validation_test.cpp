@@ -1,6 +1,11 @@
 #include "close/date_validation.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <array>
+
+#include "records/date_text.h"
 
 namespace tq {
 namespace {
@@ -50,6 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"12-31-23", "", -1, "12-31-23"},
         ValidationCase{"12/31/23", "", -1, "12/31/23"}, ValidationCase{" 12312", "", -1, " 12312"},
         ValidationCase{"+12312", "", -1, "+12312"}));
+
+// The close refuses a processing date that is no calendar date; every date the
+// dialogue accepts must pass that rule, and every six digits it refuses must fail
+// it: every month and day part from 00 to 99, in years around the leap years.
+TEST(DateValidation, AgreesWithTheCalendarRuleOnSixDigits) {
+  int disagreements = 0;
+  for (int n = 0; n < 10000 * 8; ++n) {
+    const int year = std::array{0, 1, 3, 4, 23, 24, 96, 99}[n / 10000];
+    std::string date = fmt::format("{:04d}{:02d}", n % 10000, year);
+    const std::string judged = date;
+    const bool valid = validate_date(date, "") == kDateValid;
+    if (valid != is_calendar_date(judged) && ++disagreements <= 5) ADD_FAILURE() << judged;
+  }
+  EXPECT_EQ(disagreements, 0);
+}
 
 }  // namespace
 }  // namespace tq

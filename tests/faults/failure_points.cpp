@@ -63,6 +63,8 @@ const char* name_of(Op op) {
       return "attributes";
     case Op::kLock:
       return "lock";
+    case Op::kWritable:
+      return "writable";
   }
   return "?";
 }

@@ -52,6 +52,10 @@ class StopFileSystem : public FileSystem {
     step("attributes", path);
     return inner_.attributes(path);
   }
+  bool writable(const std::string& path) override {
+    step("writable", path);
+    return inner_.writable(path);
+  }
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override {
     step("lock", path);
     return inner_.try_lock(path);

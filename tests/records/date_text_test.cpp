@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -57,6 +59,23 @@ TEST(DateText, TwoDigitsWithALeadingZero) {
   EXPECT_EQ(two_digits(100), "100");  // nothing is cut
   EXPECT_EQ(two_digits(-5), "-05");
   EXPECT_EQ(two_digits(std::numeric_limits<int>::min()), "-2147483648");
+}
+
+TEST(DateText, CalendarDatesAreSixDigitsOfAMonthAndADayItHas) {
+  for (const char* date : {"123123", "013100", "022924", "022900", "043023", "010199", "093023"}) {
+    EXPECT_TRUE(is_calendar_date(date)) << date;
+  }
+  const std::string nuls(6, '\0');
+  const std::vector<std::string> no_dates = {
+      "      ",  nuls,     std::string("05") + nuls.substr(0, 2) + "23",
+      "003123",  "133123", "993123",
+      "120023",  "043123", "022923",
+      "023024",  " 53123", "05312 ",
+      "5/3123",  "-53123", "12312",
+      "1231231", ""};
+  for (const std::string& date : no_dates) {
+    EXPECT_FALSE(is_calendar_date(date)) << '"' << date << '"';
+  }
 }
 
 }  // namespace

@@ -168,6 +168,15 @@ std::optional<PathAttributes> FaultFileSystem::attributes(const std::string& pat
   return inner().attributes(path);
 }
 
+bool FaultFileSystem::writable(const std::string& path) {
+  try {
+    check(Op::kWritable, path);
+  } catch (const Failure&) {
+    return false;
+  }
+  return inner().writable(path);
+}
+
 std::unique_ptr<HeldLock> FaultFileSystem::try_lock(const std::string& path) {
   check(Op::kLock, path);
   return inner().try_lock(path);

@@ -34,7 +34,8 @@ class FaultFileSystem : public ForwardingFileSystem {
     kList,
     kMakeDirectory,
     kAttributes,
-    kLock
+    kLock,
+    kWritable
   };
   static constexpr int kAlways = -1;
 
@@ -42,7 +43,8 @@ class FaultFileSystem : public ForwardingFileSystem {
   // kinds when empty) and one of its paths contains `path` without regard to case
   // (any path when empty). The first `skip` matching calls go through; the next
   // `times` ones (kAlways: all) fail with `code`. A failing attributes() call
-  // gives "nothing there" instead of throwing.
+  // gives "nothing there" instead of throwing, and a failing writable() call "not
+  // writable" (a read-only file, whoever runs the test).
   struct Fault {
     std::vector<Op> operations = {};
     std::string path = {};
@@ -88,6 +90,7 @@ class FaultFileSystem : public ForwardingFileSystem {
   std::vector<DirEntry> list(const std::string& pattern) override;
   void make_directory(const std::string& path) override;
   std::optional<PathAttributes> attributes(const std::string& path) override;
+  bool writable(const std::string& path) override;
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void pause_before_retry() override;
 

@@ -1,0 +1,128 @@
+#include "close/files_to_change.h"
+
+#include <string_view>
+
+#include "close/new_date.h"
+#include "close/period_files.h"
+#include "close/refusal.h"
+#include "context/close_context.h"
+#include "context/data_files.h"
+#include "payroll/employee_file.h"
+#include "payroll/payee_file.h"
+#include "payroll/payroll_close.h"
+#include "platform/ascii.h"
+#include "records/date_text.h"
+
+namespace tq {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr std::string_view kCheckControlFile = "\\CHECK.CTL";
+
+// The client's files every close opens for reading and writing or rewrites.
+constexpr std::string_view kRecordFiles[] = {
+    kClientFile,
+    kJournalFile,
+    kControlFile,
+    kAccountsFile,
+    kAccountIndexFile,
+    kCashFlowFile,
+    kCashFlowIndexFile,
+    kGrossProfitIndexFile,
+    kCheckControlFile,
+    employee_files::kIndex,
+    employee_files::kRecords,
+    payee_files::kIndex,
+    payee_files::kRecords,
+};
+
+// The year-to-date clearing, which the terminated-employee removal needs, can only
+// be on when the confirmation turns it on (after the 7th of December) or a
+// 13-period default date in early January does; the question can only turn it off.
+bool year_to_date_may_be_cleared(const CloseContext& ctx) {
+  const std::string& date = ctx.client.processing_date;
+  if (date_month(date) == 12 && date_day(date) > 7) return true;
+  if (ctx.client.periods != 13) return false;
+  return thirteen_period_default_date(date, ctx.period.current_period, ctx.period.leap,
+                                      ctx.client.fiscal_year_end_date, false, false)
+      .clear_ytd;
+}
+
+// The plain files of a folder, as the copy into "prior" lists them. Looking is all
+// this does: a listing that fails tells nothing, and the copy meets the failure.
+std::vector<std::string> plain_files(CloseContext& ctx, const std::string& folder) {
+  std::vector<std::string> names;
+  try {
+    for (const DirEntry& entry : ctx.fs().list(folder + "*.*")) {
+      if (!entry.directory && !entry.hidden && !entry.system) names.push_back(entry.name);
+    }
+  } catch (const Failure&) {
+  }
+  return names;
+}
+
+// The files of "prior" that the copy replaces: those with a namesake among the
+// client's own plain files (the ones the close clears there first only go when the
+// system lets them, and are then replaced).
+std::vector<std::string> prior_files_replaced(CloseContext& ctx) {
+  std::vector<std::string> replaced;
+  const std::vector<std::string> in_prior = plain_files(ctx, ctx.client_file("\\prior\\"));
+  if (in_prior.empty()) return replaced;
+  const std::vector<std::string> own = plain_files(ctx, ctx.client_file("\\"));
+  for (const std::string& name : in_prior) {
+    for (const std::string& original : own) {
+      if (same_ignoring_case(name, original)) {
+        replaced.push_back(ctx.client_file("\\prior\\" + name));
+        break;
+      }
+    }
+  }
+  return replaced;
+}
+
+}  // namespace
+
+std::vector<std::string> files_the_close_changes(const CloseContext& ctx) {
+  std::vector<std::string> files;
+  for (const std::string_view name : kRecordFiles) files.push_back(ctx.client_file(name));
+  if (!ctx.demo()) {
+    for (const auto& [file, backup] : period_backups(ctx)) files.push_back(backup);
+    if (year_to_date_may_be_cleared(ctx)) {
+      for (const std::string_view name : kTerminationFiles) files.push_back(ctx.client_file(name));
+    }
+  }
+  files.push_back(kDefaultClientFile);
+  return files;
+}
+
+void refuse_prior_not_a_folder(CloseContext& ctx) {
+  if (ctx.demo()) return;
+  const std::string prior = ctx.client_file("\\prior");
+  const auto found = ctx.fs().attributes(prior);
+  if (!found || (found->directory && !found->link)) return;
+  refuse_close(ctx,
+               "   The folder " + prior + " is not a plain folder    " + kCrLf +
+                   "(it is a link or junction to another place, or a file)." + kCrLf +
+                   "Move it out of the way; the close makes a new prior folder" + kCrLf +
+                   "Click OK to return to menu",
+               Refusal::kPriorNotAFolder);
+}
+
+void refuse_unwritable_files(CloseContext& ctx) {
+  std::vector<std::string> files = files_the_close_changes(ctx);
+  if (!ctx.demo()) {
+    for (std::string& replaced : prior_files_replaced(ctx)) files.push_back(std::move(replaced));
+  }
+  for (const std::string& file : files) {
+    if (ctx.fs().writable(file)) continue;
+    refuse_close(ctx,
+                 "   The file " + file + " cannot be written    " + kCrLf +
+                     "(it is read-only, or this user may not change it)." + kCrLf +
+                     "Make it writable and start the close again" + kCrLf +
+                     "Click OK to return to menu",
+                 Refusal::kFileNotWritable);
+  }
+}
+
+}  // namespace tq

@@ -1,0 +1,33 @@
+#pragma once
+// The files a close will change, and the checks that they can be changed, made
+// before the close changes or makes any file: a "prior" that leads out of the
+// client's folder, or a file the close cannot write, is met there and refused
+// instead of half-way through the close.
+
+#include <string>
+#include <vector>
+
+namespace tq {
+
+class CloseContext;
+
+// The files the close opens for writing, writes, cuts, renames or copies onto, by
+// full name, from the values the initialisation derived: the client's record
+// files, the period backups and the files of the terminated-employee removal where
+// the close makes them (not in demo mode), and the default-client file. The copies
+// into "prior" are not among them: they depend on what the folders hold.
+std::vector<std::string> files_the_close_changes(const CloseContext& ctx);
+
+// Ends the call (message titled with the close title) when the client's "prior"
+// is there but is no plain folder: a symbolic link, a junction or other reparse
+// point, or a file. A missing one is made by the close. Not in demo mode, which
+// leaves "prior" alone.
+void refuse_prior_not_a_folder(CloseContext& ctx);
+
+// Ends the call, naming the file, when one of the files the close changes (those
+// above, and the files in "prior" that a copy will replace) is there but cannot be
+// written. A missing file is made when needed; one held by another opener is
+// waited for when it is met, as always.
+void refuse_unwritable_files(CloseContext& ctx);
+
+}  // namespace tq
