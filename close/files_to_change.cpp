@@ -114,15 +114,17 @@ void refuse_unwritable_files(CloseContext& ctx) {
   if (!ctx.demo()) {
     for (std::string& replaced : prior_files_replaced(ctx)) files.push_back(std::move(replaced));
   }
-  for (const std::string& file : files) {
-    if (ctx.fs().writable(file)) continue;
-    refuse_close(ctx,
-                 "   The file " + file + " cannot be written    " + kCrLf +
-                     "(it is read-only, or this user may not change it)." + kCrLf +
-                     "Make it writable and start the close again" + kCrLf +
-                     "Click OK to return to menu",
-                 Refusal::kFileNotWritable);
-  }
+  for (const std::string& file : files) refuse_unwritable_file(ctx, file);
+}
+
+void refuse_unwritable_file(CloseContext& ctx, const std::string& file) {
+  if (ctx.fs().writable(file)) return;
+  refuse_close(ctx,
+               "   The file " + file + " cannot be written    " + kCrLf +
+                   "(it is read-only, or this user may not change it)." + kCrLf +
+                   "Make it writable and start the close again" + kCrLf +
+                   "Click OK to return to menu",
+               Refusal::kFileNotWritable);
 }
 
 }  // namespace tq

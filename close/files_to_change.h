@@ -30,4 +30,8 @@ void refuse_prior_not_a_folder(CloseContext& ctx);
 // waited for when it is met, as always.
 void refuse_unwritable_files(CloseContext& ctx);
 
+// The same for one file: the client file, which the initialisation opens for
+// reading and writing before the rest is known.
+void refuse_unwritable_file(CloseContext& ctx, const std::string& file);
+
 }  // namespace tq

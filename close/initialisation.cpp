@@ -137,6 +137,7 @@ void initialise(CloseContext& ctx) {
   lock_client(ctx);
   refuse_interrupted_close(ctx);
 
+  refuse_unwritable_file(ctx, ctx.client_file(kClientFile));
   read_client_file(ctx);
   if (trim(ctx.client.capital_account).empty()) refuse_missing_capital_account(ctx);
   ctx.close(kScratchSlot);

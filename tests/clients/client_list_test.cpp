@@ -54,7 +54,7 @@ TEST_F(ClientListTest, ScanListsClientDirectoriesOnlyAndCleansUpEmptyClientFiles
   EXPECT_EQ(code_fields(list), (std::vector<std::string>{"a2", "B1"}));
   EXPECT_EQ(list.display_lines(), (std::vector<std::string>{"a2 *  " + name35("Alpha Company"),
                                                             "B1 *  " + name35("Beta Company")}));
-  EXPECT_FALSE(dir.exists("nofile/client"));  // the probe's empty file is removed again
+  EXPECT_FALSE(dir.exists("nofile/client"));  // looking made none
   EXPECT_FALSE(dir.exists("zero/CLIENT"));
   EXPECT_TRUE(dir.exists("clientpaths"));  // left behind empty
   EXPECT_EQ(dir.read_text("clientpaths"), "");
@@ -129,6 +129,15 @@ TEST_F(ClientListTest, ListedEmptyClientFileGivesZeroBytesAndStays) {
   ASSERT_EQ(list.count(), 1u);
   EXPECT_EQ(list.name_field(0), std::string(35, '\0'));
   EXPECT_TRUE(dir.exists("E/CLIENT"));
+}
+
+TEST_F(ClientListTest, ListedFolderWithoutAClientFileReadsAsAnEmptyOneAndGetsNoFile) {
+  dir.mkdir("BARE");
+  dir.write_text("clientpaths", "BARE\r\n");
+  auto list = built();
+  ASSERT_EQ(list.count(), 1u);
+  EXPECT_EQ(list.name_field(0), std::string(35, '\0'));
+  EXPECT_FALSE(dir.exists("BARE/client"));
 }
 
 TEST_F(ClientListTest, ExactCodeWinsOverAnEarlierCodeContainingIt) {

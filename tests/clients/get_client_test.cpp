@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "tests/clients/clients_fixture.h"
 
 namespace tq {
@@ -19,6 +24,21 @@ struct Message {
 
 std::ostream& operator<<(std::ostream& out, const Message& m) {
   return out << m.title << " / " << m.text << " / " << m.icon;
+}
+
+// Every file and folder under a directory, with the bytes of the files.
+std::map<std::string, std::string> tree(const std::string& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = std::filesystem::relative(entry.path(), root).generic_string();
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    } else {
+      entries[name] = "<folder>";
+    }
+  }
+  return entries;
 }
 
 class GetClientTest : public ::testing::Test {
@@ -259,6 +279,28 @@ TEST_F(GetClientTest, DialogSizesOfThreeAndThirtyClients) {
       }
     }
   }
+}
+
+// Looking at a code leaves no file behind: neither the "clientpaths" lines nor the
+// typed texts that name a folder without a client (by name, through "..", by an
+// absolute path) make a client file there, and nothing else changes either.
+TEST_F(GetClientTest, TextsNamingFoldersWithoutAClientMakeNoFile) {
+  write_client(dir, "AB", "Ab Partners");
+  for (const char* folder : {"PAPERS", "DOCS", "LETTERS"}) {
+    dir.mkdir(folder);
+    dir.write_text(std::string(folder) + "/note.txt", "not a client");
+  }
+  dir.mkdir("EMPTY");
+  dir.write_text("EMPTY/CLIENT", "");
+  dir.write_text("clientpaths", "AB\r\nPAPERS\r\n" + dir.at("DOCS") + "\r\nPAPERS\\..\r\n");
+  const auto before = tree(dir.path());
+
+  auto r = run("type LETTERS\ntype LETTERS\\..\ntype " + dir.at("LETTERS") +
+               "\ntype EMPTY\ntype NOPE\nclick CANCEL");
+
+  EXPECT_EQ(r.result, "");
+  EXPECT_EQ(of_op(r.transcript, "dialog").at(0)["items"].size(), 4u);
+  EXPECT_EQ(tree(dir.path()), before);
 }
 
 TEST_F(GetClientTest, LibraryValuesAfterTheDialog) {

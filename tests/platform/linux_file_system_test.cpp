@@ -348,5 +348,52 @@ TEST_F(LinuxFileSystemTest, AttributesOfAPath) {
   EXPECT_FALSE(fs.attributes("nodir\\missing").has_value());
 }
 
+TEST_F(LinuxFileSystemTest, LinksAreToldApartFromWhatTheyLeadTo) {
+  dir.mkdir("OTHER");
+  dir.mkdir("ABC");
+  ASSERT_EQ(::symlink(dir.at("OTHER").c_str(), dir.at("ABC/prior").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.at("GONE").c_str(), dir.at("ABC/lost").c_str()), 0);
+  const auto link = fs.attributes("ABC\\PRIOR");
+  ASSERT_TRUE(link.has_value());
+  EXPECT_TRUE(link->directory);
+  EXPECT_TRUE(link->link);
+  EXPECT_FALSE(fs.attributes("OTHER")->link);
+  // A link to nothing is still there, as a link.
+  const auto lost = fs.attributes("abc\\lost");
+  ASSERT_TRUE(lost.has_value());
+  EXPECT_TRUE(lost->link);
+  EXPECT_FALSE(lost->directory);
+}
+
+// Writability is only looked at: what is not a file there, and a file another
+// opener holds, is left to the operation that meets it.
+TEST_F(LinuxFileSystemTest, WritableLooksWithoutChangingAnything) {
+  dir.write_text("ABC/GLCOA", "123");
+  dir.mkdir("ABC/SUB");
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.at("ABC/GLCOA").c_str(), &before), 0);
+  EXPECT_TRUE(fs.writable("abc\\glcoa."));
+  EXPECT_TRUE(fs.writable("ABC\\missing"));
+  EXPECT_FALSE(dir.exists("ABC/missing"));
+  EXPECT_TRUE(fs.writable("nodir\\missing"));
+  EXPECT_TRUE(fs.writable("ABC\\SUB"));
+  {
+    auto held = open_exclusive("ABC\\GLCOA");
+    EXPECT_TRUE(fs.writable("ABC\\GLCOA"));
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(dir.at("ABC/GLCOA").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_size, 3);
+}
+
+TEST_F(LinuxFileSystemTest, ReadOnlyFilesAreNotWritable) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  dir.write_text("ABC/GLCOA", "123");
+  ::chmod(dir.at("ABC/GLCOA").c_str(), 0444);
+  EXPECT_FALSE(fs.writable("ABC\\GLCOA"));
+  ::chmod(dir.at("ABC/GLCOA").c_str(), 0644);
+}
+
 }  // namespace
 }  // namespace tq

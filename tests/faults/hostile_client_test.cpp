@@ -1,0 +1,210 @@
+// Codes that name no client, and clients the close must not start on: a "prior"
+// that leads elsewhere, a processing date that is no date, a file the close cannot
+// write. Each is refused with its one message before anything changes: the whole
+// office, other clients included, is byte for byte as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "tests/faults/expectations.h"
+
+namespace tq::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string no_client(const std::string& code) {
+  return "   There is no client " + code + "    " + kCrLf + "(no client file in its folder)." +
+         kCrLf + "Choose the client with Change Client or create it in Client Maintenance" + kCrLf +
+         "Click OK to return to menu";
+}
+
+std::string prior_not_a_folder(const std::string& code) {
+  return "   The folder " + code + "\\prior is not a plain folder    " + kCrLf +
+         "(it is a link or junction to another place, or a file)." + kCrLf +
+         "Move it out of the way; the close makes a new prior folder" + kCrLf +
+         "Click OK to return to menu";
+}
+
+std::string no_date(const std::string& shown) {
+  return "   The processing date \"" + shown + "\" is not a date    " + kCrLf +
+         "(a month of 01 to 12 and a day of that month)." + kCrLf +
+         "Correct the processing date in Client Maintenance" + kCrLf + "Click OK to return to menu";
+}
+
+std::string not_writable(const std::string& file) {
+  return "   The file " + file + " cannot be written    " + kCrLf +
+         "(it is read-only, or this user may not change it)." + kCrLf +
+         "Make it writable and start the close again" + kCrLf + "Click OK to return to menu";
+}
+
+void write_processing_date(SampleClose& close, const std::string& date) {
+  const std::string path = close.real.resolve(close.code + "\\CLIENT.");
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(120);  // record 1, the processing date
+  file.write(date.data(), static_cast<std::streamsize>(date.size()));
+}
+
+// The superuser writes whatever the permissions say: the fault layer then tells the
+// close that the file is read-only, as the system would tell anybody else.
+void make_read_only(SampleClose& close, const std::string& name) {
+  const std::string real = close.real.resolve(name);
+  if (!fs::exists(real)) std::ofstream(real, std::ios::binary) << "kept";
+  if (::geteuid() == 0) {
+    close.faults.add(
+        {.operations = {Op::kWritable}, .path = name, .times = FaultFileSystem::kAlways});
+  } else {
+    fs::permissions(real, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+}
+
+// Another client's folder beside the sample, with files the prior copy clears.
+std::string other_client(SampleClose& close) {
+  close.dir.mkdir("OTHER");
+  for (const char* name : {"CLIENT", "GLCOA", "COA.NDX", "EMPLOYEE.FIL", "PAYEE.FIL"}) {
+    close.dir.write_text(std::string("OTHER/") + name, std::string("other client's ") + name);
+  }
+  return close.dir.at("OTHER");
+}
+
+struct HostileCase {
+  const char* what;
+  std::string sample;
+  // Prepares the office and gives the code to close with and the message expected.
+  std::function<std::pair<std::string, std::string>(SampleClose&)> prepare;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+HostileCase no_date_case(const char* what, const std::string& date, const std::string& shown) {
+  return {what, "MAPLE", [=](SampleClose& close) {
+            write_processing_date(close, date);
+            return std::make_pair(close.code, no_date(shown));
+          }};
+}
+
+HostileCase read_only_case(const char* what, const std::string& sample, const std::string& name) {
+  return {what, sample, [=](SampleClose& close) {
+            make_read_only(close, name);
+            return std::make_pair(close.code, not_writable(name));
+          }};
+}
+
+const HostileCase kCases[] = {
+    {"the office itself, reached through ..", "MAPLE",
+     [](SampleClose& close) {
+       return std::make_pair(close.code + "\\..", no_client(close.code + "\\.."));
+     }},
+    {"an absolute path of a folder with no client", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("PAPERS");
+       close.dir.write_text("PAPERS/letter.txt", "not a client");
+       const std::string code = close.dir.at("PAPERS");
+       return std::make_pair(code, no_client(code));
+     }},
+    {"a folder without a client file", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("PAPERS");
+       close.dir.write_text("PAPERS/letter.txt", "not a client");
+       return std::make_pair(std::string("PAPERS"), no_client("PAPERS"));
+     }},
+    {"an empty client file", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("BLANK");
+       close.dir.write_text("BLANK/CLIENT", "");
+       return std::make_pair(std::string("BLANK"), no_client("BLANK"));
+     }},
+    {"prior a link to another client's folder", "MAPLE",
+     [](SampleClose& close) {
+       fs::create_directory_symlink(other_client(close), close.dir.at("MAPLE/prior"));
+       return std::make_pair(close.code, prior_not_a_folder(close.code));
+     }},
+    {"prior a link to nowhere", "MAPLE",
+     [](SampleClose& close) {
+       fs::create_directory_symlink(close.dir.at("GONE"), close.dir.at("MAPLE/prior"));
+       return std::make_pair(close.code, prior_not_a_folder(close.code));
+     }},
+    {"prior a file", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.write_text("MAPLE/PRIOR", "a file named prior");
+       return std::make_pair(close.code, prior_not_a_folder(close.code));
+     }},
+    no_date_case("a processing date of blanks", "      ", "  /  /  "),
+    no_date_case("a processing date of NULs", std::string(6, '\0'), "?\?/?\?/?\?"),
+    no_date_case("a processing date of month 00", "003126", "00/31/26"),
+    no_date_case("a processing date of month 13", "133126", "13/31/26"),
+    no_date_case("a processing date of day 00", "040026", "04/00/26"),
+    no_date_case("a processing date of April 31", "043126", "04/31/26"),
+    no_date_case("a processing date of February 29 in a year that does not leap", "022926",
+                 "02/29/26"),
+    no_date_case("a processing date with a separator", "4/3026", "4//30/26"),
+    read_only_case("a read-only employee file", "MAPLE", "MAPLE\\EMPLOYEE.FIL"),
+    read_only_case("a read-only payee file", "MAPLE", "MAPLE\\PAYEE.fil"),
+    read_only_case("a read-only chart of accounts", "MAPLE", "MAPLE\\GLCOA."),
+    read_only_case("a read-only journal control file", "HARBR", "HARBR\\GLTRAN.CTL"),
+    read_only_case("a read-only check control file", "MAPLE", "MAPLE\\CHECK.CTL"),
+    read_only_case("a read-only cash-flow file", "HARBR", "HARBR\\TQCIP."),
+    read_only_case("a read-only client file", "CEDAR", "CEDAR\\CLIENT."),
+    read_only_case("a read-only period backup of an earlier close", "MAPLE", "MAPLE\\GLCOA04"),
+    read_only_case("a read-only default-client file", "MAPLE", "DEFAULT.I1"),
+    read_only_case("a read-only new employee file left at a year end", "DEMO", "DEMO\\NEWEMP.FIL"),
+    {"a read-only copy in prior that the close replaces", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("MAPLE/prior");
+       close.dir.write_text("MAPLE/prior/GLCOA", "last period's chart");
+       make_read_only(close, "MAPLE\\prior\\GLCOA");
+       return std::make_pair(close.code, not_writable("MAPLE\\prior\\GLCOA"));
+     }},
+};
+
+class HostileClient : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileClient, IsRefusedBeforeAnythingChanges) {
+  const HostileCase& c = GetParam();
+  SampleClose close(c.sample);
+  const auto [code, message] = c.prepare(close);
+  const Snapshot before = close.snapshot();
+
+  close.run(code, 1);
+
+  ASSERT_TRUE(close.mismatch.empty()) << close.mismatch;
+  ASSERT_EQ(close.requests.size(), 1u);
+  std::string title = "CLOSE CURRENT PERIOD FOR: " + code;
+  for (char& ch : title) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(close.last().title, title);
+  EXPECT_EQ(close.last().text, message);
+  EXPECT_EQ(close.last().buttons, "OK");
+  EXPECT_EQ(differences(before, close.snapshot()), std::vector<std::string>{});
+  expect_nothing_held(close);
+}
+
+INSTANTIATE_TEST_SUITE_P(Office, HostileClient, ::testing::ValuesIn(kCases));
+
+// What only looks ahead must not stop a close: a file another program holds is
+// waited for as always, and the files of the terminated-employee removal count only
+// at a December close, where the year-to-date figures can be cleared.
+TEST(HostileClient, HeldFilesAreWaitedForAndYearEndFilesCountOnlyAtAYearEnd) {
+  const Undisturbed& reference = undisturbed("MAPLE");
+  SampleClose close("MAPLE");
+  close.faults.lock_for("MAPLE\\EMPLOYEE.FIL", 3);
+  make_read_only(close, "MAPLE\\NEWEMP.FIL");
+  make_read_only(close, "MAPLE\\oldemp.fil");
+  close.run(4);
+  expect_undisturbed_messages(close, reference);
+  Snapshot expected = reference.after;
+  for (const char* name : {"NEWEMP.FIL", "OLDEMP.FIL", "PRIOR/NEWEMP.FIL", "PRIOR/OLDEMP.FIL"}) {
+    expected["MAPLE/" + std::string(name)] = {'k', 'e', 'p', 't'};
+  }
+  EXPECT_EQ(differences(expected, close.snapshot()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tq::faults
