@@ -2,6 +2,7 @@
 
 #include "close/client_lock.h"
 #include "close/confirmation.h"
+#include "close/damaged_books.h"
 #include "close/files_to_change.h"
 #include "close/period_values.h"
 #include "close/refusal.h"
@@ -136,6 +137,7 @@ void initialise(CloseContext& ctx) {
   ctx.client.close_title = "CLOSE CURRENT PERIOD FOR: " + ascii_upper(lib.client_code);
   lock_client(ctx);
   refuse_interrupted_close(ctx);
+  refuse_damaged_books(ctx);
 
   refuse_unwritable_file(ctx, ctx.client_file(kClientFile));
   read_client_file(ctx);

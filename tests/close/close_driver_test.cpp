@@ -32,6 +32,7 @@ TEST(CloseDriver, MidYearClose) {
   test::write_client(run.dir, setup);
   write_scratch_files(run.dir, "ABC");
   run.dir.write_text("ABC/GLCOA", "chart");
+  run.dir.write("ABC/COA.NDX", {});  // a chart holding records has its index
   run.dir.write_text("ABC/GLTRAN07", "older backup of another period");
   run.dir.write_text("ABC/GLTRAN05", "older backup, replaced");
   run.op.add({"OK", "OK", "OK", "OK"});

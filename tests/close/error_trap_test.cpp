@@ -41,12 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
 // operation; returns the last message shown.
 struct FailingClose {
   test::CloseRun run;
+  // The first `passed` matching operations go through.
   FailingClose(const std::string& op, const std::string& path_end, int code,
-               std::vector<std::string> answers) {
+               std::vector<std::string> answers, int passed = 0) {
     test::write_client(run.dir, test::ClientSetup{});
-    run.files.hook = [=](const std::string& o, const std::string& path) {
+    run.files.hook = [=, seen = 0](const std::string& o, const std::string& path) mutable {
       if (o == op && path.size() >= path_end.size() &&
-          path.compare(path.size() - path_end.size(), path_end.size(), path_end) == 0) {
+          path.compare(path.size() - path_end.size(), path_end.size(), path_end) == 0 &&
+          ++seen > passed) {
         throw Failure(code);
       }
     };
@@ -67,7 +69,8 @@ TEST(ErrorTrap, FileErrorTitledWithTheRunningStep) {
 }
 
 TEST(ErrorTrap, ReadPastTheEndNamesTheCurrentFile) {
-  FailingClose close("read", "\\GLTRAN.CTL", code::kReadPastEnd, {"OK", "OK"});
+  // The first read is the look at the books before the confirmation.
+  FailingClose close("read", "\\GLTRAN.CTL", code::kReadPastEnd, {"OK", "OK"}, 1);
   EXPECT_EQ(close.last().title, "Open_files");
   EXPECT_EQ(close.last().text, "File: ABC\\GLTRAN.CTL -- Click OK to exit ");
 }

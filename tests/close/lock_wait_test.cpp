@@ -65,9 +65,9 @@ class LockHolder {
 
 class HeldByAnotherProcess : public ::testing::TestWithParam<const char*> {};
 
-// CLIENT is met by the initialisation, EMPLOYEE.IDX by its counts, GLTRAN.CTL by
-// the data-file opening, EMPLOYEE.FIL and misc.txt by the copy into "prior": each
-// is waited for and its step goes on.
+// CLIENT is met by the initialisation, EMPLOYEE.IDX and GLTRAN.CTL by its look at
+// the books, EMPLOYEE.FIL and misc.txt by the copy into "prior": each is waited for
+// and its step goes on.
 TEST_P(HeldByAnotherProcess, IsWaitedForWithoutAMessage) {
   test::CloseRun run;
   test::ClientSetup setup;
@@ -109,10 +109,11 @@ TEST(LockWait, KeepsTheConfirmationTextForTheQuestions) {
   test::ClientSetup setup;
   setup.processing_date = "121523";
   test::write_client(run.dir, setup);
-  int refusals = 2;
+  // Held at the data-file opening after the confirmation (the first open is the
+  // look at the books before it).
+  int opens = 0;
   run.files.hook = [&](const std::string& op, const std::string& path) {
-    if (op == "open" && path == "ABC\\GLTRAN.CTL" && refusals > 0) {
-      --refusals;
+    if (op == "open" && path == "ABC\\GLTRAN.CTL" && ++opens > 1 && opens <= 3) {
       throw Failure::held_elsewhere();
     }
   };
@@ -135,8 +136,12 @@ TEST(LockWait, RefusedAccessIsReportedNotWaitedFor) {
   test::ClientSetup setup;
   setup.processing_date = "053123";
   test::write_client(run.dir, setup);
+  // Refused from the data-file opening on; the look at the books before reads it.
+  int opens = 0;
   run.files.hook = [&](const std::string& op, const std::string& path) {
-    if (op == "open" && path == "ABC\\GLTRAN.CTL") throw Failure(code::kPermissionDenied);
+    if (op == "open" && path == "ABC\\GLTRAN.CTL" && ++opens > 1) {
+      throw Failure(code::kPermissionDenied);
+    }
   };
   run.op.add({"OK", "OK"});
   run.run("ABC");

@@ -50,21 +50,21 @@ TEST_P(FailureInDemoMode, StopsTheCloseOnlyWhereTheTrapIsArmed) {
 // clang-format off
 const DemoCase kDemoCases[] = {
     // trap armed: the data files and the check control reset
-    {{Op::kRead, "DEMO\\GLTRAN.CTL"}, code::kReadPastEnd, 1, "Open_files", "File: DEMO\\GLTRAN.CTL"},
+    {{Op::kRead, "DEMO\\GLTRAN.CTL", 2}, code::kReadPastEnd, 1, "Open_files", "File: DEMO\\GLTRAN.CTL"},
     {{Op::kWrite, "DEMO\\CHECK.CTL"}, code::kDiskFull, 3, "Open_files", "Error  61"},
     // trap off: ledger, cash flow, employees and payees
-    {{Op::kRead, "DEMO\\GLTRAN"}, code::kReadPastEnd, -1, "", ""},
-    {{Op::kRead, "DEMO\\COA.NDX", 3}, code::kDiskFull, -1, "", ""},
+    {{Op::kRead, "DEMO\\GLTRAN", 2}, code::kReadPastEnd, -1, "", ""},
+    {{Op::kRead, "DEMO\\COA.NDX", 4}, code::kDiskFull, -1, "", ""},
     {{Op::kRead, "DEMO\\GLCOA.", 2}, code::kDiskFull, -1, "", ""},
-    {{Op::kRead, "DEMO\\GLTRAN", 22}, code::kDiskFull, -1, "", ""},
-    {{Op::kOpen, "DEMO\\GLTRAN.CTL", 4}, code::kFileNotFound, -1, "", ""},
+    {{Op::kRead, "DEMO\\GLTRAN", 23}, code::kDiskFull, -1, "", ""},
+    {{Op::kOpen, "DEMO\\GLTRAN.CTL", 5}, code::kFileNotFound, -1, "", ""},
     {{Op::kOpen, "DEMO\\CLIENT.", 2}, code::kFileNotFound, -1, "", ""},
     {{Op::kOpen, "DEMO\\TQCIP.", 4}, code::kPermissionDenied, -1, "", "", /*held=*/true},
     {{Op::kRead, "DEMO\\TQCIP.", 3}, code::kDiskFull, -1, "", ""},
-    {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 2}, code::kFileNotFound, -1, "", ""},
+    {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 3}, code::kFileNotFound, -1, "", ""},
     {{Op::kRead, "DEMO\\EMPLOYEE.FIL"}, code::kDiskFull, -1, "", ""},
     {{Op::kOpen, "DEMO\\PAYEE.fil"}, code::kBadFileMode, -1, "", ""},
-    {{Op::kRead, "DEMO\\PAYEE.idx", 2}, code::kDiskFull, -1, "", ""},
+    {{Op::kRead, "DEMO\\PAYEE.idx", 3}, code::kDiskFull, -1, "", ""},
     // trap armed again: the default-client file
     {{Op::kOpen, "DEFAULT.I1"}, code::kPathFileAccess, 3, "WRITEPAYEE", "Error  75"},
 };

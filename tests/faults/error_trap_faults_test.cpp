@@ -66,8 +66,11 @@ const TrapCase kCases[] = {
     // initialisation, before any screen
     {{Op::kOpen, "DEMO\\CLIENT."}, code::kFileNotFound,
      0, "init:mclose", "File DEMO\\CLIENT. error ", kNothing},
+    // the look at the books before any screen names the file it reads
+    {{Op::kRead, "DEMO\\COA.NDX"}, code::kReadPastEnd,
+     0, "init:mclose", "File: DEMO\\COA.NDX", kNothing},
     // data files after the confirmation
-    {{Op::kRead, "DEMO\\GLTRAN.CTL"}, code::kReadPastEnd,
+    {{Op::kRead, "DEMO\\GLTRAN.CTL", 2}, code::kReadPastEnd,
      1, "Open_files", "File: DEMO\\GLTRAN.CTL", kNothing},
     // period backups: the driver's own statements, under the date validation's label;
     // a lock met there is reported like any other failure
@@ -76,7 +79,7 @@ const TrapCase kCases[] = {
     {{Op::kCopy, "DEMO\\COA.NDX"}, code::kPermissionDenied,
      3, "sub-validdate", "Error  70", kNothing, /*held=*/true},
     // the data files again, after the backups
-    {{Op::kOpen, "DEMO\\COA.NDX", 2}, code::kFileAlreadyOpen,
+    {{Op::kOpen, "DEMO\\COA.NDX", 3}, code::kFileAlreadyOpen,
      3, "Open_files", "File DEMO\\COA.NDX error ", kBackups},
     // check control reset: under the label left by the data files
     {{Op::kWrite, "DEMO\\CHECK.CTL"}, code::kDiskFull,
@@ -93,14 +96,14 @@ const TrapCase kCases[] = {
     {{Op::kCopy, "DEMO\\GLCOA", 2}, code::kFileNotFound,
      3, "L858:mclose", "File DEMO\\CHECK.CTL error ", kBackups},
     // journal list: the current file name is the last one named, the cash-flow index
-    {{Op::kRead, "DEMO\\GLTRAN"}, code::kReadPastEnd,
+    {{Op::kRead, "DEMO\\GLTRAN", 2}, code::kReadPastEnd,
      3, "ReadTran", "File: DEMO\\CIP.NDX", kPrior},
     // roll-forward: index, account, adjustment, write
-    {{Op::kRead, "DEMO\\COA.NDX"}, code::kDiskFull,
+    {{Op::kRead, "DEMO\\COA.NDX", 2}, code::kDiskFull,
      3, "FINDCOA:mclose", "Error  61", kPrior},
     {{Op::kRead, "DEMO\\GLCOA."}, code::kReadPastEnd,
      3, "READCOA", "File: DEMO\\CIP.NDX", kPrior},
-    {{Op::kRead, "DEMO\\GLTRAN", 22}, code::kDiskFull,
+    {{Op::kRead, "DEMO\\GLTRAN", 23}, code::kDiskFull,
      3, "CHECKPADJ", "Error  61", kRecords},
     {{Op::kWrite, "DEMO\\GLCOA.", 4}, code::kDiskFull,
      3, "WRITECOA", "Error  61", kRecords},
@@ -113,16 +116,16 @@ const TrapCase kCases[] = {
      3, "4010:mclose", "File DEMO\\CIP.NDX error ", kRecords},
     // cash flow; its index is read after the reopening, which stored its own label;
     // the later lines, on the files held since, are reported the same way
-    {{Op::kRead, "DEMO\\CIP.NDX"}, code::kDiskFull,
+    {{Op::kRead, "DEMO\\CIP.NDX", 2}, code::kDiskFull,
      3, "Open_files", "Error  61", kRecords},
-    {{Op::kRead, "DEMO\\CIP.NDX", 2}, code::kReadPastEnd,
+    {{Op::kRead, "DEMO\\CIP.NDX", 3}, code::kReadPastEnd,
      3, "Open_files", "File: DEMO\\CIP.NDX", kRecords},
     {{Op::kRead, "DEMO\\TQCIP.", 2}, code::kDiskFull,
      3, "9010:mclose", "Error  61", kRecords},
     {{Op::kWrite, "DEMO\\TQCIP.", 2}, code::kDiskFull,
      3, "WRITECIP", "Error  61", kRecords},
     // employees; an access refused outright is no lock to wait for
-    {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 2}, code::kFileNotFound,
+    {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 3}, code::kFileNotFound,
      3, "UPDATEEMPLOYEES", "File DEMO\\EMPLOYEE.IDX error ", kRecords},
     {{Op::kOpen, "DEMO\\EMPLOYEE.FIL"}, code::kPermissionDenied,
      3, "UPDATEEMPLOYEES", "Error  70", kRecords},

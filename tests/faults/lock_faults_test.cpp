@@ -41,9 +41,11 @@ TEST_P(LockHeldByTheFaultLayer, IsWaitedOutAndTheCloseCompletesAsUndisturbed) {
 const LockCase kLocks[] = {
     // initialisation: the client file and the payroll counts
     {"DEMO", {Op::kOpen, "DEMO\\CLIENT."}, 3},
-    {"DEMO", {Op::kOpen, "DEMO\\EMPLOYEE.idx"}, 2},
+    {"DEMO", {Op::kOpen, "DEMO\\EMPLOYEE.idx", 2}, 2},
+    // the look at the books, which only reads
+    {"DEMO", {Op::kOpen, "DEMO\\COA.NDX"}, 2},
     // the data files, before and after the period backups
-    {"DEMO", {Op::kOpen, "DEMO\\GLTRAN.CTL"}, 5},
+    {"DEMO", {Op::kOpen, "DEMO\\GLTRAN.CTL", 2}, 5},
     {"DEMO", {Op::kOpen, "DEMO\\GLCOA.", 2}, 2},
     // check control reset and the copy into "prior"
     {"DEMO", {Op::kOpen, "DEMO\\CHECK.CTL"}, 2},
@@ -56,7 +58,7 @@ const LockCase kLocks[] = {
     {"DEMO", {Op::kOpen, "DEMO\\TQCIP.", 4}, 3},
     // payroll
     {"DEMO", {Op::kOpen, "DEMO\\EMPLOYEE.FIL"}, 2},
-    {"DEMO", {Op::kOpen, "DEMO\\PAYEE.idx", 2}, 2},
+    {"DEMO", {Op::kOpen, "DEMO\\PAYEE.idx", 3}, 2},
     {"DEMO", {Op::kOpen, "DEMO\\NEWEMP.FIL"}, 2},
     {"DEMO", {Op::kRename, "DEMO\\employee.fil"}, 3},
     {"DEMO", {Op::kRename, "DEMO\\NEWEMP.IDX"}, 1},
