@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "records/fields.h"
 #include "records/numbers.h"
 #include "records/packed_amount.h"
+#include "records/structure_damage.h"
 
 namespace fs = std::filesystem;
 
@@ -291,6 +293,41 @@ void decode_records(DecodedFile& file, const std::vector<std::uint8_t>& bytes,
   }
 }
 
+void add_note(DecodedFile& file, const std::string& note, bool damage) {
+  file.note += (file.note.empty() ? "" : "; ") + note;
+  file.damaged = file.damaged || damage;
+}
+
+// "is not a number", "is infinite": an amount the close would sum or roll.
+std::string no_number(double amount) {
+  return std::isnan(amount) ? "is not a number" : "is infinite";
+}
+
+// The files the close rolls through a companion that holds their count or their
+// order: without it the close would create the companion empty and roll nothing.
+std::string companion_of(const std::string& name) {
+  const std::string upper = upper_name(name);
+  if (upper == "GLTRAN") return "GLTRAN.CTL";
+  if (upper == "GLCOA") return "COA.NDX";
+  if (upper == "TQCIP") return "CIP.NDX";
+  if (upper == "EMPLOYEE.FIL") return "EMPLOYEE.IDX";
+  if (upper == "PAYEE.FIL") return "PAYEE.IDX";
+  return "";
+}
+
+void mark_missing_companion(DecodedFile& file, const std::string& directory) {
+  const std::string companion = companion_of(file.name);
+  if (companion.empty() || directory.empty()) return;
+  if (!companion_missing(!find_in(directory, companion).empty(), file.size)) return;
+  const std::size_t n = file.records.size();
+  const bool journal = file.kind == FileKind::kJournal;
+  add_note(file,
+           fmt::format("no {}: the close would {} none of its {} {}", companion,
+                       journal ? "take" : "roll", n,
+                       journal ? (n == 1 ? "line" : "lines") : (n == 1 ? "record" : "records")),
+           true);
+}
+
 void mark_journal(DecodedFile& file, const std::string& path, const std::string& directory) {
   const std::string name = upper_name(fs::path(path).filename().string());
   const std::string control = find_in(directory, name + ".CTL");
@@ -299,7 +336,12 @@ void mark_journal(DecodedFile& file, const std::string& path, const std::string&
   const int count = control::decode(record_copy(bytes, control::kLength)).entry_count;
   file.note = fmt::format("the control record counts {} valid entries", count);
   for (auto& record : file.records) {
-    if (record.number > count) add_mark(record, "stale", false);
+    if (record.number > count) {
+      add_mark(record, "stale", false);
+    } else if (const double amount = amount_of(value_of(record, "amount"));
+               amount_damaged(amount)) {
+      add_mark(record, "amount " + no_number(amount), true);
+    }
   }
   if (count > static_cast<int>(file.records.size())) {
     file.note += fmt::format("; the file holds only {}", file.records.size());
@@ -310,31 +352,48 @@ void mark_journal(DecodedFile& file, const std::string& path, const std::string&
 }
 
 void mark_index(DecodedFile& file, const std::string& path, const std::string& directory) {
-  const std::string target =
-      find_in(directory, target_of_index(fs::path(path).filename().string()));
-  file.target = kind_of(target_of_index(fs::path(path).filename().string()));
-  const FileKind target_kind = kind_of(fs::path(target).filename().string());
-  const RecordLayout* target_layout = layout_of(target_kind);
-  long long target_records = -1;
-  if (!target.empty() && target_layout != nullptr) {
+  const std::string target_name = target_of_index(fs::path(path).filename().string());
+  const std::string target = find_in(directory, target_name);
+  file.target = kind_of(target_name);
+  const RecordLayout* target_layout = layout_of(file.target);
+  // The records of the file the index points into; a missing one holds none.
+  std::int64_t target_records = -1;
+  if (target_layout != nullptr) {
     std::error_code ec;
-    const auto size = fs::file_size(target, ec);
-    if (!ec) {
-      target_records =
-          static_cast<long long>((size + target_layout->length - 1) / target_layout->length);
-    }
+    const auto size = target.empty() ? 0 : fs::file_size(target, ec);
+    if (!ec) target_records = records_held(size, target_layout->length);
   }
-  for (auto& record : file.records) {
-    const long long number = std::stoll(record.values[1].text);
-    if (number == 0) {
-      add_mark(record, "no record (entry not in use)", false);
-    } else if (number < 0) {
-      add_mark(record, "negative record number", true);
-    } else if (target_records >= 0 && number > target_records) {
-      add_mark(record,
-               fmt::format("points past the end of {} ({} records)",
-                           fs::path(target).filename().string(), target_records),
-               true);
+  std::vector<std::int16_t> numbers;
+  for (const auto& record : file.records) {
+    numbers.push_back(static_cast<std::int16_t>(amount_of(value_of(record, "record number"))));
+  }
+  const std::vector<EntryJudgement> judged = judge_index_entries(
+      numbers, target_records >= 0 ? std::optional(target_records) : std::nullopt);
+  for (std::size_t i = 0; i < file.records.size(); ++i) {
+    DecodedRecord& record = file.records[i];
+    switch (judged[i].damage) {
+      case EntryDamage::kNone:
+        if (numbers[i] == 0) add_mark(record, "no record (entry not in use)", false);
+        break;
+      case EntryDamage::kNegative:
+        add_mark(record, "negative record number", true);
+        break;
+      case EntryDamage::kPastEnd:
+        add_mark(record,
+                 target.empty()
+                     ? fmt::format("points past the end of {} (no such file)", target_name)
+                     : fmt::format("points past the end of {} ({} records)",
+                                   fs::path(target).filename().string(), target_records),
+                 true);
+        break;
+      case EntryDamage::kDuplicate:
+        // Only where the close rolls through the index: what other indexes name is
+        // not known here.
+        if (!target_name.empty()) {
+          add_mark(record,
+                   fmt::format("names the same record as entry {}", judged[i].earlier_entry), true);
+        }
+        break;
     }
   }
 }
@@ -554,6 +613,13 @@ DecodedFile decode_file(const std::string& path, const std::string& directory) {
   decode_records(file, bytes, *layout);
   if (file.kind == FileKind::kJournal) mark_journal(file, path, directory);
   if (file.kind == FileKind::kIndex) mark_index(file, path, directory);
+  if (file.kind == FileKind::kControl && !file.records.empty()) {
+    if (const double balance = amount_of(value_of(file.records.front(), "balance"));
+        amount_damaged(balance)) {
+      add_mark(file.records.front(), "balance " + no_number(balance), true);
+    }
+  }
+  mark_missing_companion(file, directory);
   date_history(file, directory);
   return file;
 }
