@@ -81,8 +81,9 @@ void SampleClose::run(const std::string& argument, int answers, FileSystem* file
   ScriptedOperator ui(script, transcript);
   Platform platform{files != nullptr ? *files : faults, ui};
   mismatch.clear();
+  outcome = CloseOutcome{};
   try {
-    closemo(platform, argument);
+    outcome = closemo(platform, argument);
   } catch (const ScriptMismatch& failure) {
     mismatch = failure.what();
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "context/close_outcome.h"
 #include "platform/linux/linux_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/temp_dir.h"
@@ -62,6 +63,7 @@ class SampleClose {
   Snapshot before;  // as built, before any close
 
   std::vector<Request> requests;
+  CloseOutcome outcome;  // of the last run
   std::string mismatch;  // why the script did not fit, when it did not
   bool script_finished = false;
 };
