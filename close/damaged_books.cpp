@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,10 @@ Seen look_at(CloseContext& ctx, std::string_view fixed_name) {
   return seen;
 }
 
-// Reads the first `most` bytes without creating the file when it is missing. The
+// Reads the first `most` bytes of a file seen to be there (never creating it). The
 // reading runs under the error policy: a file held elsewhere is waited for, and a
 // failure is reported by the error trap, naming the file.
-Seen read_start(CloseContext& ctx, std::string_view fixed_name, std::uint64_t most) {
-  Seen seen = look_at(ctx, fixed_name);
+Seen read_start(CloseContext& ctx, std::string_view fixed_name, Seen seen, std::uint64_t most) {
   if (!seen.present || most == 0) return seen;
   const std::string path = ctx.client_file(fixed_name);
   ctx.current_file_name = path;
@@ -100,7 +100,8 @@ using Findings = std::vector<std::string>;
 void check_journal(CloseContext& ctx, Findings& findings) {
   const std::string control_name = shown_name(kControlFile);
   const std::string journal_name = shown_name(kJournalFile);
-  const Seen control_file = read_start(ctx, kControlFile, control::kLength);
+  const Seen control_file =
+      read_start(ctx, kControlFile, look_at(ctx, kControlFile), control::kLength);
   if (!control_file.present) {
     const Seen journal_file = look_at(ctx, kJournalFile);
     if (companion_missing(false, journal_file.size)) {
@@ -120,8 +121,9 @@ void check_journal(CloseContext& ctx, Findings& findings) {
   if (control.entry_count <= 0) return;
   // Only the lines the control record counts are the journal; lines past the end
   // of the file read as zeros.
-  const Seen journal_file = read_start(
-      ctx, kJournalFile, static_cast<std::uint64_t>(control.entry_count) * journal::kLength);
+  const Seen journal_file =
+      read_start(ctx, kJournalFile, look_at(ctx, kJournalFile),
+                 static_cast<std::uint64_t>(control.entry_count) * journal::kLength);
   const std::size_t lines = journal_file.bytes.size() / journal::kLength;
   for (std::size_t line = 1; line <= lines; ++line) {
     const auto at = std::span<const std::uint8_t>(journal_file.bytes)
@@ -139,7 +141,14 @@ void check_index(CloseContext& ctx, const IndexedFile& indexed, Findings& findin
   const std::string records_name = shown_name(indexed.records);
   const Seen records = look_at(ctx, indexed.records);
   const std::int64_t held = records_held(records.size, indexed.record_length);
-  const Seen index = read_start(ctx, indexed.index, UINT64_MAX);
+  // The entries the close takes: the index length / 8, rounded half to even; a
+  // last entry cut short reads as zeros beyond the end. An index longer than a
+  // 16-bit count the close reports itself when it counts the entries.
+  const Seen index_file = look_at(ctx, indexed.index);
+  const auto count = static_cast<std::size_t>(
+      std::min(round_half_even(static_cast<double>(index_file.size) / index_entry::kLength),
+               static_cast<double>(INT16_MAX)));
+  Seen index = read_start(ctx, indexed.index, index_file, count * index_entry::kLength);
   if (!index.present) {
     if (companion_missing(false, records.size)) {
       findings.push_back(fmt::format("{} is missing, while {} holds {}.", index_name, records_name,
@@ -147,11 +156,7 @@ void check_index(CloseContext& ctx, const IndexedFile& indexed, Findings& findin
     }
     return;
   }
-  // The entries the close takes: the index length / 8, rounded half to even; a
-  // last entry cut short reads as zeros beyond the end.
-  const auto count = static_cast<std::size_t>(
-      round_half_even(static_cast<double>(index.bytes.size()) / index_entry::kLength));
-  Bytes entries = index.bytes;
+  Bytes& entries = index.bytes;
   entries.resize(count * index_entry::kLength, 0);
   std::vector<std::int16_t> numbers;
   for (std::size_t i = 0; i < count; ++i) {
