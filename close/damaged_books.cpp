@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "close/refusal.h"
 #include "context/data_files.h"
 #include "payroll/employee_file.h"
 #include "payroll/payee_file.h"
@@ -190,7 +191,6 @@ void check_index(CloseContext& ctx, const IndexedFile& indexed, Findings& findin
 }
 
 [[noreturn]] void refuse(CloseContext& ctx, const Findings& findings) {
-  ctx.close_all();
   std::string text =
       std::string("   The books of this client are damaged    ") + kCrLf + findings.front() + kCrLf;
   if (findings.size() > 1) {
@@ -200,8 +200,7 @@ void check_index(CloseContext& ctx, const IndexedFile& indexed, Findings& findin
   }
   text += std::string("Nothing has been changed. Repair the books before you close this client.") +
           kCrLf + "Click OK to return to menu";
-  ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
-  throw CallEnded{CloseOutcome::refused(Refusal::kDamagedBooks)};
+  refuse_close(ctx, text, Refusal::kDamagedBooks);
 }
 
 }  // namespace

@@ -146,8 +146,10 @@ const HostileCase kCases[] = {
     no_date_case("a processing date of February 29 in a year that does not leap", "022926",
                  "02/29/26"),
     no_date_case("a processing date with a separator", "4/3026", "4//30/26"),
-    read_only_case("a read-only employee file", "MAPLE", "MAPLE\\EMPLOYEE.FIL"),
-    read_only_case("a read-only payee file", "MAPLE", "MAPLE\\PAYEE.fil"),
+    // of a client with payroll: an employee or payee file holding records beside no
+    // index is damaged books, refused before the files are looked at for writing
+    read_only_case("a read-only employee file", "HARBR", "HARBR\\EMPLOYEE.FIL"),
+    read_only_case("a read-only payee file", "HARBR", "HARBR\\PAYEE.fil"),
     read_only_case("a read-only chart of accounts", "MAPLE", "MAPLE\\GLCOA."),
     read_only_case("a read-only journal control file", "HARBR", "HARBR\\GLTRAN.CTL"),
     read_only_case("a read-only check control file", "MAPLE", "MAPLE\\CHECK.CTL"),
