@@ -129,7 +129,7 @@ void CalcEngine::add(double amount) {
     // leaves the choice of neighbour to the sum, which must be even.
     const double nearest = nearest_whole(delta);
     auto step = static_cast<std::int64_t>(nearest);
-    if (is_half_way(delta) && (total_ & 1) != 0) step += nearest > delta ? -1 : 1;
+    if ((total_ & 1) != 0 && is_half_way(delta)) step += nearest > delta ? -1 : 1;
     if (__builtin_add_overflow(total_, step, &sum)) return;
   }
   total_ = sum;

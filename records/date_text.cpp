@@ -12,6 +12,12 @@ std::string text_part(std::string_view text, std::size_t pos, std::size_t length
 }
 
 int date_part(std::string_view text, std::size_t pos) {
+  // Two digits, the way nearly every date is written, need no reading of a number.
+  if (pos < text.size() && text.size() - pos >= 2) {
+    const char tens = text[pos], units = text[pos + 1];
+    if (tens >= '0' && tens <= '9' && units >= '0' && units <= '9')
+      return (tens - '0') * 10 + (units - '0');
+  }
   return static_cast<int>(round_half_even(numeric_value(text_part(text, pos, 2))));
 }
 

@@ -8,16 +8,12 @@
 
 namespace tq {
 
-namespace {
-
-// A field that does not lie inside its record is a fault of the layout, not of
-// the data (records are always read at their full length).
-void check_field(std::size_t record_size, std::size_t offset, std::size_t width) {
-  if (offset > record_size || width > record_size - offset) {
-    throw std::out_of_range(fmt::format("field at {} of width {} outside a record of {} bytes",
-                                        offset, width, record_size));
-  }
+void field_outside_record(std::size_t record_size, std::size_t offset, std::size_t width) {
+  throw std::out_of_range(fmt::format("field at {} of width {} outside a record of {} bytes",
+                                      offset, width, record_size));
 }
+
+namespace {
 
 template <typename Unsigned>
 Unsigned get_le(std::span<const std::uint8_t> rec, std::size_t offset) {
@@ -48,8 +44,10 @@ std::string get_text(std::span<const std::uint8_t> rec, std::size_t offset, std:
 void put_text(std::span<std::uint8_t> rec, std::size_t offset, std::size_t width,
               std::string_view text) {
   check_field(rec.size(), offset, width);
-  const std::string field = fixed_width(text, width);
-  std::copy(field.begin(), field.end(), rec.begin() + static_cast<std::ptrdiff_t>(offset));
+  const std::size_t kept = std::min(text.size(), width);
+  const auto at = rec.begin() + static_cast<std::ptrdiff_t>(offset);
+  std::copy_n(text.begin(), kept, at);
+  std::fill(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(width), ' ');
 }
 
 std::string fixed_width(std::string_view text, std::size_t width) {
@@ -138,18 +136,6 @@ std::uint8_t get_byte(std::span<const std::uint8_t> rec, ByteField field) {
 void put_byte(std::span<std::uint8_t> rec, ByteField field, std::uint8_t value) {
   check_field(rec.size(), field.offset, field.width);
   rec[field.offset] = value;
-}
-
-std::span<const std::uint8_t> bytes_at(std::span<const std::uint8_t> rec, std::size_t offset,
-                                       std::size_t width) {
-  check_field(rec.size(), offset, width);
-  return rec.subspan(offset, width);
-}
-
-std::span<std::uint8_t> bytes_at(std::span<std::uint8_t> rec, std::size_t offset,
-                                 std::size_t width) {
-  check_field(rec.size(), offset, width);
-  return rec.subspan(offset, width);
 }
 
 std::vector<std::uint8_t> record_copy(std::span<const std::uint8_t> original, std::size_t length) {

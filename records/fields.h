@@ -73,12 +73,27 @@ void put_f32(std::span<std::uint8_t> rec, SingleField field, float value);
 std::uint8_t get_byte(std::span<const std::uint8_t> rec, ByteField field);
 void put_byte(std::span<std::uint8_t> rec, ByteField field, std::uint8_t value);
 
-// The bytes at [offset, offset + width) of a record; a range outside the record is
-// a fault of the layout (std::out_of_range), as for every accessor here.
-std::span<const std::uint8_t> bytes_at(std::span<const std::uint8_t> rec, std::size_t offset,
+// A field that does not lie inside its record is a fault of the layout, not of
+// the data (records are always read at their full length): std::out_of_range.
+[[noreturn]] void field_outside_record(std::size_t record_size, std::size_t offset,
                                        std::size_t width);
-std::span<std::uint8_t> bytes_at(std::span<std::uint8_t> rec, std::size_t offset,
-                                 std::size_t width);
+inline void check_field(std::size_t record_size, std::size_t offset, std::size_t width) {
+  if (offset > record_size || width > record_size - offset) [[unlikely]]
+    field_outside_record(record_size, offset, width);
+}
+
+// The bytes at [offset, offset + width) of a record; a range outside the record is
+// a fault of the layout, as for every accessor here.
+inline std::span<const std::uint8_t> bytes_at(std::span<const std::uint8_t> rec, std::size_t offset,
+                                              std::size_t width) {
+  check_field(rec.size(), offset, width);
+  return rec.subspan(offset, width);
+}
+inline std::span<std::uint8_t> bytes_at(std::span<std::uint8_t> rec, std::size_t offset,
+                                        std::size_t width) {
+  check_field(rec.size(), offset, width);
+  return rec.subspan(offset, width);
+}
 
 // The bytes of any field, as stored.
 template <typename Field>

@@ -172,10 +172,26 @@ double decimal_text_value(const std::string& number) {
   return finite_or_overflow(negative ? -value : value);
 }
 
+// Whether the value's 15 digits could lie exactly half-way between two whole
+// numbers. They lie within 5e-15 of the value (relatively), so a value whose
+// fraction is further than that from a half is not half-way as written, and
+// rounds to whole as the double itself does.
+bool may_be_half_way(double value) {
+  const double fraction = std::fabs(value - std::trunc(value));
+  return std::fabs(fraction - 0.5) <= 1e-13 * std::fabs(value) + 1e-300;
+}
+
 }  // namespace
 
 double round_half_even(double value, int decimals) {
   if (!std::isfinite(value) || value == 0) return value;
+  // A whole number stays as it is at any number of places: its 15 digits (or the
+  // double itself beyond them) are already whole.
+  if (decimals >= 0 && value == std::trunc(value)) return value;
+  if (decimals == 0 && !may_be_half_way(value)) {
+    const double whole = std::round(value);
+    return whole == 0 ? 0.0 : whole;
+  }
   decimals = std::clamp(decimals, -400, 400);  // beyond, every double is 0 or unchanged
   const Decimal d = decimal_of(value);
   // Places beyond the digits a double holds leave the value as it is.
@@ -188,6 +204,7 @@ double round_half_even(double value, int decimals) {
 
 bool is_half_way(double value) {
   if (!std::isfinite(value) || value == 0) return false;
+  if (!may_be_half_way(value)) return false;
   const Decimal d = decimal_of(value);
   const int point = d.point();  // the first digit after the point
   if (point < 0 || point >= static_cast<int>(d.digits.size())) return false;

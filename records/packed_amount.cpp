@@ -13,12 +13,23 @@ namespace tq {
 namespace {
 
 // Nearest integer, a value exactly half-way going to the even neighbour; does not
-// depend on the floating-point rounding mode in force.
+// depend on the floating-point rounding mode in force. Below 2^52 the whole part
+// and the fraction are both exact, so the half-way case is seen exactly.
 double round_ties_to_even(double x) {
-  const double r = std::round(x);  // half-way away from zero
-  if (std::fabs(x - std::trunc(x)) == 0.5 && std::fmod(r, 2.0) != 0.0)
-    return r - std::copysign(1.0, x);
-  return r;
+  if (!(std::fabs(x) < 0x1p52)) return x;  // whole already, or infinite or NaN
+  const double whole = static_cast<double>(static_cast<std::int64_t>(x));  // toward zero
+  const double fraction = x - whole;
+  const bool odd = (static_cast<std::int64_t>(whole) & 1) != 0;
+  double r = whole;
+  if (fraction > 0.5 || (fraction == 0.5 && odd)) {
+    r = whole + 1;
+  } else if (fraction < -0.5 || (fraction == -0.5 && odd)) {
+    r = whole - 1;
+  }
+  if (r != 0) return r;
+  // The zero std::round gives, then corrected to the even neighbour: the sign of x
+  // below a half, +0 from a half either way.
+  return (fraction == 0.5 || fraction == -0.5) ? 0.0 : std::copysign(0.0, x);
 }
 
 std::uint8_t byte_at(std::span<const std::uint8_t> field, std::size_t index) {
@@ -32,10 +43,18 @@ double decode_amount(std::span<const std::uint8_t> field, std::size_t i) {
   if (i < 1) return 0.0;
   const std::size_t at = kPackedSize * (i - 1);
   std::uint32_t bits = 0;
-  for (std::size_t k = 0; k < 4; ++k)
-    bits |= static_cast<std::uint32_t>(byte_at(field, at + k)) << (8 * k);
+  std::uint8_t hundredths = 0;
+  if (at + kPackedSize <= field.size()) {
+    const std::uint8_t* p = field.data() + at;
+    bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    hundredths = p[4];
+  } else {
+    for (std::size_t k = 0; k < 4; ++k)
+      bits |= static_cast<std::uint32_t>(byte_at(field, at + k)) << (8 * k);
+    hundredths = byte_at(field, at + 4);
+  }
   const auto whole = static_cast<std::int32_t>(bits);
-  const std::uint8_t hundredths = byte_at(field, at + 4);
   return static_cast<double>(hundredths) / 100.0 + static_cast<double>(whole);
 }
 
@@ -72,10 +91,27 @@ double get_amount(std::span<const std::uint8_t> rec, PackedField field, std::siz
   return i <= field.count ? decode_amount(field_bytes(rec, field), i) : 0.0;
 }
 
+// Encoded first into a buffer of its own, so that a refused amount leaves the
+// record as it was; the runs of the formats are short enough for the stack.
 void put_amounts(std::span<std::uint8_t> rec, PackedField field, std::span<const double> amounts) {
-  std::vector<double> all(field.count, 0.0);
-  std::copy_n(amounts.begin(), std::min(amounts.size(), field.count), all.begin());
-  put_field_bytes(rec, field, encode_run(all));
+  const auto target = bytes_at(rec, field.offset, field.width);
+  constexpr std::size_t kOnStack = 32;
+  if (field.count > kOnStack) {
+    std::vector<double> all(field.count, 0.0);
+    std::copy_n(amounts.begin(), std::min(amounts.size(), field.count), all.begin());
+    put_field_bytes(rec, field, encode_run(all));
+    return;
+  }
+  std::array<std::uint8_t, kOnStack * kPackedSize> run{};
+  const std::size_t given = std::min(amounts.size(), field.count);
+  for (std::size_t k = 0; k < given; ++k) {
+    const auto packed = encode_amount(amounts[k]);
+    std::memcpy(run.data() + k * kPackedSize, packed.data(), kPackedSize);
+  }
+  // Zero amounts encode as zero bytes; the field beyond its runs is zero too.
+  const std::size_t stored = std::min(target.size(), field.count * kPackedSize);
+  std::memcpy(target.data(), run.data(), stored);
+  std::fill(target.begin() + static_cast<std::ptrdiff_t>(stored), target.end(), std::uint8_t{0});
 }
 
 }  // namespace tq
