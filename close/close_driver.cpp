@@ -77,7 +77,15 @@ CloseOutcome run_close(Platform& platform, LibraryValues& lib, const std::string
   try {
     run_steps(ctx);
     outcome = CloseOutcome::completed(ctx.demo());
-  } catch (const Failure& failure) {
+  } catch (const Failure& caught) {
+    // Records still gathered were written before whatever failed: a failure of
+    // theirs is the one that came first.
+    Failure failure = caught;
+    try {
+      ctx.settle();
+    } catch (const Failure& earlier) {
+      failure = earlier;
+    }
     run_error_trap(ctx, failure);
     outcome = CloseOutcome::error_trap(failure.code(), lib.trace_label);
   } catch (const CallEnded& ended) {

@@ -30,6 +30,7 @@ void CloseContext::remember_length(int slot, int record_length) {
 }
 
 void CloseContext::open(int slot, std::string_view fixed_name, int record_length, bool keep_name) {
+  settle();
   const std::string path = client_file(fixed_name);
   if (!keep_name) current_file_name = path;
   remember_length(slot, record_length);
@@ -37,6 +38,7 @@ void CloseContext::open(int slot, std::string_view fixed_name, int record_length
 }
 
 void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int record_length) {
+  settle();
   const std::string path = client_file(fixed_name);
   current_file_name = path;
   remember_length(slot, record_length);
@@ -52,8 +54,17 @@ void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int 
 }
 
 Bytes CloseContext::read(int slot, std::int32_t record_number) {
+  if (slot == run_.slot && record_number >= run_.first && record_number < run_.next) settle();
   Bytes record;
-  if (!attempt([&] { record = file_slots.read(slot, record_number); })) {
+  const auto read_settled = [&] {
+    try {
+      record = file_slots.read(slot, record_number);
+    } catch (const Failure&) {
+      settle();
+      throw;
+    }
+  };
+  if (!attempt(read_settled)) {
     int length = 0;
     if (file_slots.is_open(slot)) {
       length = file_slots.record_length(slot);
@@ -65,12 +76,61 @@ Bytes CloseContext::read(int slot, std::int32_t record_number) {
   return record;
 }
 
+bool CloseContext::extends_run(int slot, std::int32_t record_number) const {
+  return run_.slot == slot && run_.next == record_number && run_.records.size() < kRunLimit &&
+         run_.label == lib.trace_label && run_.file_name == current_file_name;
+}
+
 void CloseContext::write(int slot, std::int32_t record_number,
                          std::span<const std::uint8_t> record) {
-  attempt([&] { file_slots.write(slot, record_number, record); });
+  // Only a valid write with the trap armed is gathered; any other meets its own
+  // failure at once.
+  if (trap_ != TrapMode::kArmed || !lock_wait_ || record_number < 1 || !file_slots.is_open(slot)) {
+    settle();
+    attempt([&] { file_slots.write(slot, record_number, record); });
+    return;
+  }
+  if (!extends_run(slot, record_number)) {
+    settle();
+    run_.slot = slot;
+    run_.first = record_number;
+    run_.next = record_number;
+    run_.label = lib.trace_label;
+    run_.file_name = current_file_name;
+  }
+  // Whole records, as the slot writes them: short data padded with zeros, long cut.
+  const auto length = static_cast<std::size_t>(file_slots.record_length(slot));
+  const std::size_t at = run_.records.size();
+  run_.records.resize(at + length, 0);
+  std::copy_n(record.begin(), std::min(record.size(), length), run_.records.begin() + at);
+  ++run_.next;
+}
+
+void CloseContext::settle() {
+  if (run_.slot == 0) return;
+  for (;;) {
+    try {
+      file_slots.write_records(run_.slot, run_.first, run_.records);
+      break;
+    } catch (const Failure& failure) {
+      // As the failing record's own write: a held file is waited for (the trap was
+      // armed when it was gathered), anything else goes to the trap.
+      if (failure.held()) {
+        platform.files.pause_before_retry();
+        continue;
+      }
+      lib.trace_label = run_.label;
+      current_file_name = run_.file_name;
+      run_ = GatheredRun{};
+      throw;
+    }
+  }
+  run_.slot = 0;
+  run_.records.clear();  // the buffer is kept for the next run
 }
 
 std::uint64_t CloseContext::size(int slot) {
+  settle();
   std::uint64_t length = 0;
   attempt([&] { length = file_slots.size(slot); });
   return length;
@@ -88,14 +148,17 @@ std::int16_t CloseContext::entry_count(int slot) {
 }
 
 void CloseContext::copy(const std::string& source, const std::string& target) {
+  settle();
   attempt([&] { platform.files.copy(source, target); });
 }
 
 void CloseContext::rename(const std::string& from, const std::string& to) {
+  settle();
   attempt([&] { platform.files.rename(from, to); });
 }
 
 void CloseContext::write_text_file(const std::string& path, std::string_view text) {
+  settle();
   attempt([&] {
     auto file =
         platform.files.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
@@ -105,6 +168,7 @@ void CloseContext::write_text_file(const std::string& path, std::string_view tex
 }
 
 void CloseContext::delete_by_pattern(const std::string& pattern) {
+  settle();
   try {
     std::string dir_pattern = pattern;
     if (!dir_pattern.empty() && (dir_pattern.back() == '\\' || dir_pattern.back() == ':')) {
@@ -121,6 +185,7 @@ void CloseContext::delete_by_pattern(const std::string& pattern) {
 }
 
 void CloseContext::make_directory(const std::string& path) {
+  settle();
   try {
     platform.files.make_directory(path);
   } catch (const Failure&) {

@@ -103,8 +103,15 @@ class CloseContext {
   // call returns.
   std::unique_ptr<HeldLock> client_lock;
 
-  Operator& ui() { return platform.ui; }
-  FileSystem& fs() { return platform.files; }
+  // Both write out the gathered records first (see write below).
+  Operator& ui() {
+    settle();
+    return platform.ui;
+  }
+  FileSystem& fs() {
+    settle();
+    return platform.files;
+  }
   bool demo() const { return lib.demo_mode; }
   void trace(std::string_view label) { lib.trace_label.assign(label); }
 
@@ -112,8 +119,14 @@ class CloseContext {
   std::string client_file(std::string_view fixed_name) const;
 
   // --- error policy -------------------------------------------------------
-  void arm_trap() { trap_ = TrapMode::kArmed; }
-  void disarm_trap() { trap_ = TrapMode::kOff; }
+  void arm_trap() {
+    settle();
+    trap_ = TrapMode::kArmed;
+  }
+  void disarm_trap() {
+    settle();
+    trap_ = TrapMode::kOff;
+  }
   TrapMode trap_mode() const { return trap_; }
 
   // Runs op under the policy. Returns false when it failed with the trap off.
@@ -133,7 +146,7 @@ class CloseContext {
   class TrapOff {
    public:
     explicit TrapOff(CloseContext& ctx) : ctx_(ctx), saved_(ctx.trap_) { ctx.disarm_trap(); }
-    ~TrapOff() { ctx_.trap_ = saved_; }
+    ~TrapOff() { ctx_.trap_ = saved_; }  // nothing is gathered with the trap off
     TrapOff(const TrapOff&) = delete;
     TrapOff& operator=(const TrapOff&) = delete;
 
@@ -147,9 +160,10 @@ class CloseContext {
   class LocksReported {
    public:
     explicit LocksReported(CloseContext& ctx) : ctx_(ctx), saved_(ctx.lock_wait_) {
+      ctx.settle();
       ctx.lock_wait_ = false;
     }
-    ~LocksReported() { ctx_.lock_wait_ = saved_; }
+    ~LocksReported() { ctx_.lock_wait_ = saved_; }  // nothing is gathered in the scope
     LocksReported(const LocksReported&) = delete;
     LocksReported& operator=(const LocksReported&) = delete;
 
@@ -168,12 +182,30 @@ class CloseContext {
   // A record of the slot's length; zero bytes past the end, and when it failed with
   // the trap off.
   Bytes read(int slot, std::int32_t record_number);
+  // Records written to the same file one after another, under the same trace label
+  // and file name, with the trap armed, are gathered and reach the file in one
+  // write when the run ends: at a write elsewhere, a read of a gathered record,
+  // any other file operation, a request to the operator, a change of the trap or
+  // settle(). Nothing else can observe the file meanwhile (it is held
+  // exclusively), so every state the close can leave is one it leaves without
+  // gathering: a write that fails part-way leaves the records before the failing
+  // one written, and its failure is reported under the label and file name of the
+  // record write it belongs to. A failing read or size writes the gathered
+  // records first, so that their failure comes first, as it would have.
   void write(int slot, std::int32_t record_number, std::span<const std::uint8_t> record);
+  // Writes out the gathered records under the error policy.
+  void settle();
   std::uint64_t size(int slot);
   // Size / 8 rounded to the nearest whole number (half to even), as a 16-bit count.
   std::int16_t entry_count(int slot);
-  void close(int slot) { file_slots.close(slot); }
-  void close_all() { file_slots.close_all(); }
+  void close(int slot) {
+    settle();
+    file_slots.close(slot);
+  }
+  void close_all() {
+    settle();
+    file_slots.close_all();
+  }
 
   // Whole-file operations on full paths.
   void copy(const std::string& source, const std::string& target);
@@ -192,6 +224,18 @@ class CloseContext {
   bool wait_before_retry(const Failure& failure);
   void remember_length(int slot, int record_length);
 
+  // The records gathered by write: records run_first_ .. run_next_ - 1 of run_slot_
+  // (0: none), end to end, and the label and file name they were written under.
+  struct GatheredRun {
+    int slot = 0;
+    std::int32_t first = 0, next = 0;
+    Bytes records;
+    std::string label, file_name;
+  };
+  static constexpr std::size_t kRunLimit = std::size_t{256} * 1024;
+  bool extends_run(int slot, std::int32_t record_number) const;
+
+  GatheredRun run_;
   TrapMode trap_ = TrapMode::kOff;  // failures before the initialisation are ignored
   bool lock_wait_ = true;
   // The record length each slot was last opened with, so that a read of a slot

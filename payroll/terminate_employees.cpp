@@ -19,6 +19,7 @@ constexpr int kNewRecordSlot = 4;
 // Opens a new file emptied: files left by an interrupted earlier run must not
 // carry stale records into the employee file.
 void open_emptied(CloseContext& ctx, int slot, std::string_view fixed_name, int record_length) {
+  ctx.settle();
   const std::string path = ctx.client_file(fixed_name);
   ctx.current_file_name = path;
   ctx.attempt([&] {

@@ -57,13 +57,27 @@ Bytes FileSlots::read(int slot, std::int32_t record_number) {
 void FileSlots::write(int slot, std::int32_t record_number, std::span<const std::uint8_t> record) {
   Slot& s = open_slot(slot);
   if (record_number < 1) throw Failure(code::kBadRecordNumber);
-  // A record is always written at its full length: short data is padded with
-  // zero bytes, long data is cut.
-  Bytes buffer(static_cast<std::size_t>(s.record_length), 0);
-  std::copy_n(record.begin(), std::min(record.size(), buffer.size()), buffer.begin());
   const auto offset =
       static_cast<std::uint64_t>(record_number - 1) * static_cast<std::uint64_t>(s.record_length);
+  const auto length = static_cast<std::size_t>(s.record_length);
+  if (record.size() == length) {
+    s.file->write(offset, record);
+    return;
+  }
+  // A record is always written at its full length: short data is padded with
+  // zero bytes, long data is cut.
+  Bytes buffer(length, 0);
+  std::copy_n(record.begin(), std::min(record.size(), buffer.size()), buffer.begin());
   s.file->write(offset, buffer);
+}
+
+void FileSlots::write_records(int slot, std::int32_t first_record,
+                              std::span<const std::uint8_t> records) {
+  Slot& s = open_slot(slot);
+  if (first_record < 1) throw Failure(code::kBadRecordNumber);
+  const auto offset =
+      static_cast<std::uint64_t>(first_record - 1) * static_cast<std::uint64_t>(s.record_length);
+  s.file->write(offset, records);
 }
 
 std::uint64_t FileSlots::size(int slot) {

@@ -37,6 +37,9 @@ class FileSlots {
 
   Bytes read(int slot, std::int32_t record_number);
   void write(int slot, std::int32_t record_number, std::span<const std::uint8_t> record);
+  // Records first_record, first_record + 1, ... at once: `records` holds whole
+  // records of the slot's length, end to end.
+  void write_records(int slot, std::int32_t first_record, std::span<const std::uint8_t> records);
   std::uint64_t size(int slot);
   int record_length(int slot) const;
   const std::string& path(int slot) const;

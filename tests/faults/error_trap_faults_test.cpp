@@ -98,14 +98,15 @@ const TrapCase kCases[] = {
     // journal list: the current file name is the last one named, the cash-flow index
     {{Op::kRead, "DEMO\\GLTRAN", 2}, code::kReadPastEnd,
      3, "ReadTran", "File: DEMO\\CIP.NDX", kPrior},
-    // roll-forward: index, account, adjustment, write
+    // roll-forward: index, account, adjustment, write (the accounts rolled one
+    // after another reach the file in one write)
     {{Op::kRead, "DEMO\\COA.NDX", 2}, code::kDiskFull,
      3, "FINDCOA:mclose", "Error  61", kPrior},
     {{Op::kRead, "DEMO\\GLCOA."}, code::kReadPastEnd,
      3, "READCOA", "File: DEMO\\CIP.NDX", kPrior},
     {{Op::kRead, "DEMO\\GLTRAN", 23}, code::kDiskFull,
      3, "CHECKPADJ", "Error  61", kRecords},
-    {{Op::kWrite, "DEMO\\GLCOA.", 4}, code::kDiskFull,
+    {{Op::kWrite, "DEMO\\GLCOA."}, code::kDiskFull,
      3, "WRITECOA", "Error  61", kRecords},
     // carry-forward and period completion; its opens name no file of their own
     {{Op::kWrite, "DEMO\\GLTRAN"}, code::kDiskFull,
@@ -122,7 +123,7 @@ const TrapCase kCases[] = {
      3, "Open_files", "File: DEMO\\CIP.NDX", kRecords},
     {{Op::kRead, "DEMO\\TQCIP.", 2}, code::kDiskFull,
      3, "9010:mclose", "Error  61", kRecords},
-    {{Op::kWrite, "DEMO\\TQCIP.", 2}, code::kDiskFull,
+    {{Op::kWrite, "DEMO\\TQCIP."}, code::kDiskFull,
      3, "WRITECIP", "Error  61", kRecords},
     // employees; an access refused outright is no lock to wait for
     {{Op::kOpen, "DEMO\\EMPLOYEE.IDX", 3}, code::kFileNotFound,
@@ -131,14 +132,14 @@ const TrapCase kCases[] = {
      3, "UPDATEEMPLOYEES", "Error  70", kRecords},
     {{Op::kRead, "DEMO\\EMPLOYEE.FIL", 2}, code::kDiskFull,
      3, "READEMPLOYEES", "Error  61", kRecords},
-    {{Op::kWrite, "DEMO\\EMPLOYEE.FIL", 2}, code::kDiskFull,
+    {{Op::kWrite, "DEMO\\EMPLOYEE.FIL"}, code::kDiskFull,
      3, "WRITEEMPLOYEES", "Error  61", kRecords},
     // payees
     {{Op::kOpen, "DEMO\\PAYEE.fil"}, code::kBadFileMode,
      3, "UPDATEPAYEE", "File DEMO\\PAYEE.fil error ", kRecords},
     {{Op::kRead, "DEMO\\PAYEE.fil"}, code::kDiskFull,
      3, "READPAYEE", "Error  61", kRecords},
-    {{Op::kWrite, "DEMO\\PAYEE.fil", 2}, code::kDiskFull,
+    {{Op::kWrite, "DEMO\\PAYEE.fil"}, code::kDiskFull,
      3, "WRITEPAYEE", "Error  61", kRecords},
     // terminated-employee removal; reading an employee again runs READEMPLOYEES
     {{Op::kRead, "DEMO\\EMPLOYEE.FIL", 4}, code::kDiskFull,
