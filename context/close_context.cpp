@@ -54,11 +54,16 @@ void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int 
 }
 
 Bytes CloseContext::read(int slot, std::int32_t record_number) {
-  if (slot == run_.slot && record_number >= run_.first && record_number < run_.next) settle();
   Bytes record;
+  read_into(slot, record_number, record);
+  return record;
+}
+
+void CloseContext::read_into(int slot, std::int32_t record_number, Bytes& record) {
+  if (slot == run_.slot && record_number >= run_.first && record_number < run_.next) settle();
   const auto read_settled = [&] {
     try {
-      record = file_slots.read(slot, record_number);
+      file_slots.read_into(slot, record_number, record);
     } catch (const Failure&) {
       settle();
       throw;
@@ -73,7 +78,6 @@ Bytes CloseContext::read(int slot, std::int32_t record_number) {
     }
     record.assign(static_cast<std::size_t>(length), 0);
   }
-  return record;
 }
 
 bool CloseContext::extends_run(int slot, std::int32_t record_number) const {

@@ -182,6 +182,8 @@ class CloseContext {
   // A record of the slot's length; zero bytes past the end, and when it failed with
   // the trap off.
   Bytes read(int slot, std::int32_t record_number);
+  // The same into a buffer of the caller's, whose memory is reused.
+  void read_into(int slot, std::int32_t record_number, Bytes& record);
   // Records written to the same file one after another, under the same trace label
   // and file name, with the trap armed, are gathered and reach the file in one
   // write when the run ends: at a write elsewhere, a read of a gathered record,

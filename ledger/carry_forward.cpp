@@ -26,6 +26,7 @@ constexpr std::string_view kCompletionLabel = "4010:mclose";
 std::unordered_map<std::string, std::int16_t> first_index_entries(CloseContext& ctx) {
   std::unordered_map<std::string, std::int16_t> first;
   const std::int16_t count = ctx.control.account_index_count;
+  first.reserve(static_cast<std::size_t>(std::max<std::int16_t>(count, 0)));
   for (std::int32_t i = 1; i <= count; ++i) {
     const AccountIndexEntry entry = read_account_index(ctx, i);
     first.try_emplace(entry.account, entry.record_number);

@@ -20,7 +20,7 @@ void read_cash_flow_line(CloseContext& ctx, std::int32_t record_number, CashFlow
   ctx.trace(kReadCashFlowLineLabel);
   WorkingCopy& work = ctx.work;
   work.record_number = record_number;
-  work.record = ctx.read(kCashFlowSlot, record_number);
+  ctx.read_into(kCashFlowSlot, record_number, work.record);
   work.record.resize(cash_flow::kLength, 0);
   const CashFlowRecord record = cash_flow::decode(work.record);
   line.description = record.description;

@@ -44,12 +44,12 @@ int period_being_closed(const CloseContext& ctx) {
 bool read_coa(CloseContext& ctx, std::int32_t record_number, const std::string& index_account) {
   ctx.trace(kReadAccountLabel);
   WorkingCopy& work = ctx.work;
-  work.record = ctx.read(kAccountsSlot, record_number);
+  ctx.read_into(kAccountsSlot, record_number, work.record);
   work.record.resize(account::kLength, 0);  // a read ignored with the trap off
   work.record_number = record_number;
-  work.description = get_text(work.record, account::kDescription);
-  work.type_codes = get_text(work.record, account::kTypeCodes);
-  work.account = get_text(work.record, account::kNumber);
+  work.description.assign(text_at(work.record, account::kDescription));
+  work.type_codes.assign(text_at(work.record, account::kTypeCodes));
+  work.account.assign(text_at(work.record, account::kNumber));
   if (!is_r_marked(work.type_codes)) return false;
 
   if (fixed_width(index_account, 6) == fixed_width(ctx.client.capital_account, 6)) {
@@ -58,7 +58,7 @@ bool read_coa(CloseContext& ctx, std::int32_t record_number, const std::string& 
   work.period_debits = get_amount(work.record, account::kCurrent, 1);
   work.period_credits = get_amount(work.record, account::kCurrent, 2);
   work.period_adjustments = get_amount(work.record, account::kCurrent, 3);
-  work.prior_year = get_text(work.record, kPriorYearBytes);
+  work.prior_year.assign(text_at(work.record, kPriorYearBytes));
 
   const int n = periods_per_year(ctx);
   for (int k = 1; k <= n + 1; ++k) {

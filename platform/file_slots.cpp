@@ -45,13 +45,18 @@ int FileSlots::free_slot() const {
 }
 
 Bytes FileSlots::read(int slot, std::int32_t record_number) {
+  Bytes record;
+  read_into(slot, record_number, record);
+  return record;
+}
+
+void FileSlots::read_into(int slot, std::int32_t record_number, Bytes& record) {
   Slot& s = open_slot(slot);
   if (record_number < 1) throw Failure(code::kBadRecordNumber);
-  Bytes record(static_cast<std::size_t>(s.record_length), 0);
+  record.assign(static_cast<std::size_t>(s.record_length), 0);
   const auto offset =
       static_cast<std::uint64_t>(record_number - 1) * static_cast<std::uint64_t>(s.record_length);
   s.file->read(offset, record);
-  return record;
 }
 
 void FileSlots::write(int slot, std::int32_t record_number, std::span<const std::uint8_t> record) {

@@ -36,6 +36,8 @@ class FileSlots {
   int free_slot() const;
 
   Bytes read(int slot, std::int32_t record_number);
+  // The same into a buffer of the caller's, whose memory is reused.
+  void read_into(int slot, std::int32_t record_number, Bytes& record);
   void write(int slot, std::int32_t record_number, std::span<const std::uint8_t> record);
   // Records first_record, first_record + 1, ... at once: `records` holds whole
   // records of the slot's length, end to end.

@@ -102,6 +102,10 @@ std::string trim(std::string_view text) {
 std::string get_text(std::span<const std::uint8_t> rec, TextField field) {
   return get_text(rec, field.offset, field.width);
 }
+std::string_view text_at(std::span<const std::uint8_t> rec, TextField field) {
+  const auto bytes = bytes_at(rec, field.offset, field.width);
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 void put_text(std::span<std::uint8_t> rec, TextField field, std::string_view text) {
   put_text(rec, field.offset, field.width, text);
 }

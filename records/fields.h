@@ -61,6 +61,8 @@ void put_f32(std::span<std::uint8_t> rec, std::size_t offset, float value);
 
 // The same through a field of the record's layout.
 std::string get_text(std::span<const std::uint8_t> rec, TextField field);
+// The text of the field as it lies in the record, for as long as the record does.
+std::string_view text_at(std::span<const std::uint8_t> rec, TextField field);
 void put_text(std::span<std::uint8_t> rec, TextField field, std::string_view text);
 std::int16_t get_i16(std::span<const std::uint8_t> rec, Int16Field field);
 void put_i16(std::span<std::uint8_t> rec, Int16Field field, std::int16_t value);

@@ -15,7 +15,7 @@ namespace {
 // Nearest integer, a value exactly half-way going to the even neighbour; does not
 // depend on the floating-point rounding mode in force. Below 2^52 the whole part
 // and the fraction are both exact, so the half-way case is seen exactly.
-double round_ties_to_even(double x) {
+[[gnu::always_inline]] inline double round_ties_to_even(double x) {
   if (!(std::fabs(x) < 0x1p52)) return x;  // whole already, or infinite or NaN
   const double whole = static_cast<double>(static_cast<std::int64_t>(x));  // toward zero
   const double fraction = x - whole;
@@ -58,7 +58,10 @@ double decode_amount(std::span<const std::uint8_t> field, std::size_t i) {
   return static_cast<double>(hundredths) / 100.0 + static_cast<double>(whole);
 }
 
-std::array<std::uint8_t, kPackedSize> encode_amount(double value) {
+namespace {
+
+// The five bytes of an amount into out.
+void encode_into(double value, std::uint8_t* out) {
   if (!std::isfinite(value)) throw Failure(code::kOverflow);
   double whole = round_ties_to_even(value);
   double hundredths = round_ties_to_even(100.0 * (value - whole));
@@ -72,9 +75,19 @@ std::array<std::uint8_t, kPackedSize> encode_amount(double value) {
     throw Failure(code::kOverflow);
   }
   const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(whole));
-  return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-          static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24),
-          static_cast<std::uint8_t>(hundredths)};
+  out[0] = static_cast<std::uint8_t>(bits);
+  out[1] = static_cast<std::uint8_t>(bits >> 8);
+  out[2] = static_cast<std::uint8_t>(bits >> 16);
+  out[3] = static_cast<std::uint8_t>(bits >> 24);
+  out[4] = static_cast<std::uint8_t>(hundredths);
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kPackedSize> encode_amount(double value) {
+  std::array<std::uint8_t, kPackedSize> packed;
+  encode_into(value, packed.data());
+  return packed;
 }
 
 std::vector<std::uint8_t> encode_run(std::span<const double> values) {
@@ -104,10 +117,7 @@ void put_amounts(std::span<std::uint8_t> rec, PackedField field, std::span<const
   }
   std::array<std::uint8_t, kOnStack * kPackedSize> run{};
   const std::size_t given = std::min(amounts.size(), field.count);
-  for (std::size_t k = 0; k < given; ++k) {
-    const auto packed = encode_amount(amounts[k]);
-    std::memcpy(run.data() + k * kPackedSize, packed.data(), kPackedSize);
-  }
+  for (std::size_t k = 0; k < given; ++k) encode_into(amounts[k], run.data() + k * kPackedSize);
   // Zero amounts encode as zero bytes; the field beyond its runs is zero too.
   const std::size_t stored = std::min(target.size(), field.count * kPackedSize);
   std::memcpy(target.data(), run.data(), stored);
