@@ -22,6 +22,8 @@
 # - one close of a client at a time: a close held at its first screen by either
 #   host refuses a close by the other host and by a second tqhost.exe; a killed
 #   tqhost.exe leaves neither its lock nor its lock file.
+# - a read-only employee file and a "prior" linked to another client's folder:
+#   tqhost.exe refuses the close, and no file of the office changes.
 # A scenario marked "known difference:" that differs (both hosts having returned
 # from every call) is reported with its differences and counted as skipped.
 # Every Wine run has a time limit. Prints "N passed, N failed, N skipped"; exits 1
@@ -352,6 +354,40 @@ if grep -q 'Period-End Close completed' "$lock_dir/holder.jsonl"; then
 else
   fail "one close at a time: the holder completes" "$(head -c 300 "$lock_dir/holder.jsonl")"
 fi
+
+# --- clients the close must not start on, under Wine --------------------------------
+# A read-only employee file (the read-only attribute counts whoever runs Wine), and
+# a "prior" that is a link to another client's folder: tqhost.exe refuses before
+# anything changes, the other client's files included.
+refused_untouched() {  # refused_untouched NAME CLIENT TEXT: one close in $guard_dir/NAME
+  local name="$1" client="$2" text="$3" office="$guard_dir/$1"
+  cp -a "$office" "$office.before"
+  printf 'OK\n' >"$guard_dir/$name.script"
+  in_wine "$win/tqhost.exe" -C "$office" --script "$guard_dir/$name.script" \
+    --transcript "$guard_dir/$name.jsonl" close "$client" >/dev/null 2>&1 </dev/null
+  local problems=()
+  grep -qF "$text" "$guard_dir/$name.jsonl" 2>/dev/null ||
+    problems+=("no refusal: $(head -c 300 "$guard_dir/$name.jsonl" 2>/dev/null)")
+  local files
+  files="$(diff -r "$office.before" "$office" 2>&1)" ||
+    problems+=("files changed: $(head -n 5 <<<"$files" | tr '\n' ' ')")
+  if [ "${#problems[@]}" -eq 0 ]; then
+    pass "refused under Wine, nothing changed: $name"
+  else
+    fail "refused under Wine, nothing changed: $name" "${problems[@]}"
+  fi
+}
+
+guard_dir="$work/guards"
+mkdir -p "$guard_dir"
+cp -r "$samples" "$guard_dir/read-only employee file"
+chmod a-w "$guard_dir/read-only employee file/HARBR/EMPLOYEE.FIL"
+# (in the transcript's JSON a backslash is written twice)
+refused_untouched "read-only employee file" HARBR 'The file HARBR\\EMPLOYEE.FIL cannot be written'
+
+cp -r "$samples" "$guard_dir/prior a link to another client"
+ln -s ../HARBR "$guard_dir/prior a link to another client/MAPLE/prior"
+refused_untouched "prior a link to another client" MAPLE 'The folder MAPLE\\prior is not a plain folder'
 
 echo "windows: $passed passed, $failed failed, $known_count skipped"
 [ "$failed" -eq 0 ]

@@ -1,6 +1,7 @@
 // Checks of what only the real system shows, run under Windows (or Wine): the
 // Win32 file layer's codes, share modes, creation modes, names and listings, a
-// sharing violation between two processes, and the operator probe's state encoding.
+// sharing violation between two processes, read-only files and links, and the
+// operator probe's state encoding.
 // Prints one line per failed check and "N passed, N failed"; exits 1 on a failure.
 //
 //   win32_checks.exe                 the file layer and the probe
@@ -328,6 +329,53 @@ void check_listing(Checks& checks, Win32FileSystem& files, const std::string& di
   checks.expect(!files.attributes(listed + "\\none"), "attributes of a missing path");
 }
 
+// Whether a file may be written is only looked at: a read-only one is not, a file
+// another opener holds and what is not a file are left to the operation. Links
+// (and junctions) are told apart from what they lead to.
+void check_writability_and_links(Checks& checks, Win32FileSystem& files, const std::string& dir) {
+  const std::string looked = dir + "\\looked";
+  files.make_directory(looked);
+  const std::string file = looked + "\\EMPLOYEE.FIL";
+  write_file(files, file, "employees");
+  checks.expect(files.writable(file), "a plain file is writable");
+  checks.expect(files.writable(looked + "\\missing"), "a missing file counts as writable");
+  checks.expect(!files.attributes(looked + "\\missing"), "looking at a missing file makes none");
+  checks.expect(files.writable(looked), "a directory is left to the operation");
+  {
+    auto holder = files.open(file, Access::kReadWrite, Share::kExclusive, Creation::kOpenOrCreate);
+    checks.expect(files.writable(file), "a file held by another opener counts as writable");
+  }
+  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+  checks.expect(!files.writable(file), "a read-only file is not writable");
+  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  checks.expect(read_file(files, file) == "employees", "looking changed nothing");
+
+  const std::string target = looked + "\\OTHER";
+  files.make_directory(target);
+  const std::string link = looked + "\\prior";
+  // Looked up by name: older systems (and headers) have no symbolic links.
+  using MakeLink = BOOLEAN(WINAPI*)(LPCSTR, LPCSTR, DWORD);
+  const auto make_link = reinterpret_cast<MakeLink>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
+  constexpr DWORD kDirectoryLink = 0x1;  // SYMBOLIC_LINK_FLAG_DIRECTORY
+  constexpr DWORD kUnprivileged = 0x2;   // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  // (Wine says it made the link and makes none; the links it shows are the
+  // system's own, which run-wine-tests.sh makes.)
+  if (make_link != nullptr &&
+      (make_link(link.c_str(), target.c_str(), kDirectoryLink | kUnprivileged) ||
+       make_link(link.c_str(), target.c_str(), kDirectoryLink)) &&
+      GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const auto found = files.attributes(link);
+    checks.expect(found && found->link && found->directory,
+                  "a symbolic link to a directory is a link");
+    RemoveDirectoryA(link.c_str());
+  } else {
+    std::printf("note: no symbolic link could be made here\n");
+  }
+  const auto plain = files.attributes(target);
+  checks.expect(plain && plain->directory && !plain->link, "a plain directory is no link");
+}
+
 // The cases the Linux layer is held to as well.
 void check_name_rules(Checks& checks, Win32FileSystem& files, const std::string& dir) {
   namespace cases = tq::test::name_rules;
@@ -458,6 +506,7 @@ int main(int argc, char** argv) {
   check_names(checks, files, dir);
   check_listing(checks, files, dir);
   check_name_rules(checks, files, dir);
+  check_writability_and_links(checks, files, dir);
   check_probe_state(checks);
   remove_tree(dir);
   return checks.finish();
