@@ -192,18 +192,19 @@ INSTANTIATE_TEST_SUITE_P(Office, HostileClient, ::testing::ValuesIn(kCases));
 
 // What only looks ahead must not stop a close: a file another program holds is
 // waited for as always, and the files of the terminated-employee removal count only
-// at a December close, where the year-to-date figures can be cleared.
+// at a December close, where the year-to-date figures can be cleared (this client
+// closes its fiscal year in June).
 TEST(HostileClient, HeldFilesAreWaitedForAndYearEndFilesCountOnlyAtAYearEnd) {
-  const Undisturbed& reference = undisturbed("MAPLE");
-  SampleClose close("MAPLE");
-  close.faults.lock_for("MAPLE\\EMPLOYEE.FIL", 3);
-  make_read_only(close, "MAPLE\\NEWEMP.FIL");
-  make_read_only(close, "MAPLE\\oldemp.fil");
+  const Undisturbed& reference = undisturbed("HARBR");
+  SampleClose close("HARBR");
+  close.faults.lock_for("HARBR\\EMPLOYEE.FIL", 3);
+  make_read_only(close, "HARBR\\NEWEMP.FIL");
+  make_read_only(close, "HARBR\\oldemp.fil");
   close.run(4);
   expect_undisturbed_messages(close, reference);
   Snapshot expected = reference.after;
   for (const char* name : {"NEWEMP.FIL", "OLDEMP.FIL", "PRIOR/NEWEMP.FIL", "PRIOR/OLDEMP.FIL"}) {
-    expected["MAPLE/" + std::string(name)] = {'k', 'e', 'p', 't'};
+    expected["HARBR/" + std::string(name)] = {'k', 'e', 'p', 't'};
   }
   EXPECT_EQ(differences(expected, close.snapshot()), std::vector<std::string>{});
 }
