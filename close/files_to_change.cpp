@@ -110,11 +110,24 @@ void refuse_prior_not_a_folder(CloseContext& ctx) {
 }
 
 void refuse_unwritable_files(CloseContext& ctx) {
-  std::vector<std::string> files = files_the_close_changes(ctx);
-  if (!ctx.demo()) {
-    for (std::string& replaced : prior_files_replaced(ctx)) files.push_back(std::move(replaced));
+  for (const std::string& file : files_the_close_changes(ctx)) refuse_unwritable_file(ctx, file);
+  if (ctx.demo()) return;
+  const std::vector<std::string> prior_copies = prior_files_replaced(ctx);
+  for (const std::string& copy : prior_copies) refuse_unwritable_file(ctx, copy);
+  // A copy onto a link writes where the link leads (on Windows), into another
+  // client's files as like as not.
+  std::vector<std::string> copied_onto = prior_copies;
+  for (const auto& [file, backup] : period_backups(ctx)) copied_onto.push_back(backup);
+  for (const std::string& target : copied_onto) {
+    const auto found = ctx.fs().attributes(target);
+    if (!found || !found->link) continue;
+    refuse_close(ctx,
+                 "   The file " + target + " is a link to another place    " + kCrLf +
+                     "(the close would write its copy over what the link leads to)." + kCrLf +
+                     "Move it out of the way; the close makes a new copy" + kCrLf +
+                     "Click OK to return to menu",
+                 Refusal::kFileNotWritable);
   }
-  for (const std::string& file : files) refuse_unwritable_file(ctx, file);
 }
 
 void refuse_unwritable_file(CloseContext& ctx, const std::string& file) {

@@ -26,7 +26,8 @@ void refuse_prior_not_a_folder(CloseContext& ctx);
 
 // Ends the call, naming the file, when one of the files the close changes (those
 // above, and the files in "prior" that a copy will replace) is there but cannot be
-// written. A missing file is made when needed; one held by another opener is
+// written, or when a file a copy replaces (a period backup, a file in "prior") is
+// a link. A missing file is made when needed; one held by another opener is
 // waited for when it is met, as always.
 void refuse_unwritable_files(CloseContext& ctx);
 

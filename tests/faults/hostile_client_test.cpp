@@ -43,6 +43,13 @@ std::string not_writable(const std::string& file) {
          "Make it writable and start the close again" + kCrLf + "Click OK to return to menu";
 }
 
+std::string linked_copy(const std::string& file) {
+  return "   The file " + file + " is a link to another place    " + kCrLf +
+         "(the close would write its copy over what the link leads to)." + kCrLf +
+         "Move it out of the way; the close makes a new copy" + kCrLf +
+         "Click OK to return to menu";
+}
+
 void write_processing_date(SampleClose& close, const std::string& date) {
   const std::string path = close.real.resolve(close.code + "\\CLIENT.");
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -67,7 +74,7 @@ void make_read_only(SampleClose& close, const std::string& name) {
 // Another client's folder beside the sample, with files the prior copy clears.
 std::string other_client(SampleClose& close) {
   close.dir.mkdir("OTHER");
-  for (const char* name : {"CLIENT", "GLCOA", "COA.NDX", "EMPLOYEE.FIL", "PAYEE.FIL"}) {
+  for (const char* name : {"CLIENT", "GLCOA", "COA.NDX", "TQCIP", "EMPLOYEE.FIL", "PAYEE.FIL"}) {
     close.dir.write_text(std::string("OTHER/") + name, std::string("other client's ") + name);
   }
   return close.dir.at("OTHER");
@@ -158,6 +165,19 @@ const HostileCase kCases[] = {
     read_only_case("a read-only period backup of an earlier close", "MAPLE", "MAPLE\\GLCOA04"),
     read_only_case("a read-only default-client file", "MAPLE", "DEFAULT.I1"),
     read_only_case("a read-only new employee file left at a year end", "DEMO", "DEMO\\NEWEMP.FIL"),
+    {"a period backup that is a link to another client's file", "MAPLE",
+     [](SampleClose& close) {
+       fs::create_symlink(other_client(close) + "/GLCOA", close.dir.at("MAPLE/GLCOA04"));
+       return std::make_pair(close.code, linked_copy("MAPLE\\GLCOA04"));
+     }},
+    // (the files in "prior" named like the chart of accounts, the control files and
+    // the payroll files are cleared first; the cash-flow file is copied over)
+    {"a copy in prior that is a link to another client's file", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("MAPLE/prior");
+       fs::create_symlink(other_client(close) + "/TQCIP", close.dir.at("MAPLE/prior/TQCIP"));
+       return std::make_pair(close.code, linked_copy("MAPLE\\prior\\TQCIP"));
+     }},
     {"a read-only copy in prior that the close replaces", "MAPLE",
      [](SampleClose& close) {
        close.dir.mkdir("MAPLE/prior");
