@@ -1,7 +1,6 @@
 #include "records/structure_damage.h"
 
 #include <cmath>
-#include <unordered_map>
 
 namespace tq {
 
@@ -13,7 +12,8 @@ std::int64_t records_held(std::uint64_t size, std::size_t record_length) {
 std::vector<EntryJudgement> judge_index_entries(std::span<const std::int16_t> record_numbers,
                                                 std::optional<std::int64_t> records) {
   std::vector<EntryJudgement> judged(record_numbers.size());
-  std::unordered_map<std::int16_t, std::size_t> first_naming;  // record number -> entry
+  // By record number (1 to 32767), the first entry naming it; 0 for none yet.
+  std::vector<std::size_t> first_naming(std::size_t{INT16_MAX} + 1, 0);
   for (std::size_t i = 0; i < record_numbers.size(); ++i) {
     const std::int16_t number = record_numbers[i];
     if (number == 0) continue;
@@ -21,8 +21,10 @@ std::vector<EntryJudgement> judge_index_entries(std::span<const std::int16_t> re
       judged[i].damage = EntryDamage::kNegative;
     } else if (records && number > *records) {
       judged[i].damage = EntryDamage::kPastEnd;
-    } else if (const auto [found, first] = first_naming.try_emplace(number, i + 1); !first) {
-      judged[i] = {EntryDamage::kDuplicate, found->second};
+    } else if (std::size_t& first = first_naming[static_cast<std::size_t>(number)]; first != 0) {
+      judged[i] = {EntryDamage::kDuplicate, first};
+    } else {
+      first = i + 1;
     }
   }
   return judged;
