@@ -22,8 +22,9 @@
 # - one close of a client at a time: a close held at its first screen by either
 #   host refuses a close by the other host and by a second tqhost.exe; a killed
 #   tqhost.exe leaves neither its lock nor its lock file.
-# - a read-only employee file and a "prior" linked to another client's folder:
-#   tqhost.exe refuses the close, and no file of the office changes.
+# - a read-only employee file, a "prior" linked to another client's folder, an
+#   employee entry naming record 32767 and a missing account index: tqhost.exe
+#   refuses the close, and no file of the office changes.
 # A scenario marked "known difference:" that differs (both hosts having returned
 # from every call) is reported with its differences and counted as skipped.
 # Every Wine run has a time limit. Prints "N passed, N failed, N skipped"; exits 1
@@ -388,6 +389,17 @@ refused_untouched "read-only employee file" HARBR 'The file HARBR\\EMPLOYEE.FIL 
 cp -r "$samples" "$guard_dir/prior a link to another client"
 ln -s ../HARBR "$guard_dir/prior a link to another client/MAPLE/prior"
 refused_untouched "prior a link to another client" MAPLE 'The folder MAPLE\\prior is not a plain folder'
+
+# Damaged books: the close only looks, so the missing index is not made either.
+entry_32767="$guard_dir/an employee entry naming record 32767"
+cp -r "$samples" "$entry_32767"
+printf '\377\177' | dd of="$entry_32767/HARBR/EMPLOYEE.IDX" bs=1 seek=6 conv=notrunc 2>/dev/null
+refused_untouched "an employee entry naming record 32767" HARBR \
+  'Entry 1 of EMPLOYEE.IDX names record 32767, past the end of EMPLOYEE.FIL (3 records).'
+
+cp -r "$samples" "$guard_dir/the account index missing"
+rm "$guard_dir/the account index missing/MAPLE/COA.NDX"
+refused_untouched "the account index missing" MAPLE 'COA.NDX is missing, while GLCOA holds 13 records.'
 
 echo "windows: $passed passed, $failed failed, $known_count skipped"
 [ "$failed" -eq 0 ]
