@@ -21,8 +21,10 @@ std::unique_ptr<File> open_client_file(FileSystem& files, const std::string& nam
 
 }  // namespace
 
+// Spelled as the files are usually spelled on disk, so that the name is found as
+// written, without trying other spellings first.
 std::string client_file_name(const std::string& code) {
-  return code + "\\client.";
+  return code + "\\CLIENT.";
 }
 
 std::string blank_client_name() {

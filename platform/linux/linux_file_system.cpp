@@ -291,6 +291,12 @@ LinuxFileSystem::LinuxFileSystem(std::string base_directory) : base_(std::move(b
 // tries spare that walk in the usual cases, each giving what the walk would give:
 // the name exists as written (then every component does); or all but the last
 // component do and the last exists in capitals.
+std::string LinuxFileSystem::as_written(const std::string& path) const {
+  std::string written = (!path.empty() && (path[0] == '/' || path[0] == '\\')) ? "/" : base_;
+  for (const std::string& part : windows_names::components(path)) written = join(written, part);
+  return written;
+}
+
 std::string LinuxFileSystem::resolve(const std::string& path) const {
   std::string start = (!path.empty() && (path[0] == '/' || path[0] == '\\')) ? "/" : base_;
   const auto parts = windows_names::components(path);
@@ -322,7 +328,6 @@ std::string LinuxFileSystem::resolve(const std::string& path) const {
 
 std::unique_ptr<File> LinuxFileSystem::open(const std::string& path, Access access, Share share,
                                             Creation creation) {
-  const std::string real = resolve(path);
   const bool truncating = creation == Creation::kCreateOrTruncate;
   int flags = O_CLOEXEC;
   // Cutting the file waits until the lock is held, so that a file held elsewhere
@@ -336,7 +341,18 @@ std::unique_ptr<File> LinuxFileSystem::open(const std::string& path, Access acce
   }
   if (creation != Creation::kOpenExisting) flags |= O_CREAT;
 
-  const int fd = ::open(real.c_str(), flags, 0666);
+  // A file that opens as written without being created is what the name resolves
+  // to (it exists as written); any other open resolves the name first.
+  std::string real;
+  int fd = -1;
+  if (creation == Creation::kOpenExisting) {
+    real = as_written(path);
+    fd = ::open(real.c_str(), flags, 0666);
+  }
+  if (fd < 0) {
+    real = resolve(path);
+    fd = ::open(real.c_str(), flags, 0666);
+  }
   if (fd < 0) fail(errno, real);
   FdGuard guard{fd};
 

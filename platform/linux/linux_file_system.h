@@ -36,6 +36,9 @@ class LinuxFileSystem : public FileSystem {
   std::string resolve(const std::string& path) const;
 
  private:
+  // The Linux path of a library name taken as written, without looking at the disk.
+  std::string as_written(const std::string& path) const;
+
   std::string base_;
 };
 
