@@ -372,6 +372,41 @@ std::unique_ptr<File> LinuxFileSystem::open(const std::string& path, Access acce
                           access, share, creation);
 }
 
+namespace {
+
+// The copy written into a file without a name in the target's directory, then given
+// the target's name: a failed copy leaves nothing, and a process killed while
+// copying leaves nothing either. An existing target is replaced through a short-lived
+// name beside it, since a link never replaces. False, with the source back at its
+// start, where the file system makes no unnamed files or cannot name them.
+bool copy_unnamed(int in, std::uint64_t size, mode_t mode, const std::string& to) {
+#ifdef O_TMPFILE
+  const int out = ::open(parent_of(to).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (out < 0) return false;
+  FdGuard out_guard{out};
+  copy_bytes(in, out, size);
+  const std::string self = "/proc/self/fd/" + std::to_string(out);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) {
+    const std::string temporary = join(parent_of(to), ".tqcopy-" + std::to_string(::getpid()));
+    ::unlink(temporary.c_str());  // left by an earlier process of this number
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (::rename(temporary.c_str(), to.c_str()) == 0) return true;
+      const int error = errno;
+      ::unlink(temporary.c_str());
+      fail(error, to);
+    }
+  }
+  if (::lseek(in, 0, SEEK_SET) != 0) fail(errno, to);
+  return false;
+#else
+  (void)in, (void)size, (void)mode, (void)to;
+  return false;
+#endif
+}
+
+}  // namespace
+
 void LinuxFileSystem::copy(const std::string& source, const std::string& target) {
   const std::string from = resolve(source);
   const std::string to = resolve(target);
@@ -384,6 +419,8 @@ void LinuxFileSystem::copy(const std::string& source, const std::string& target)
   struct stat st {};
   if (::fstat(in, &st) != 0) fail(errno, from);
   if (S_ISDIR(st.st_mode)) throw Failure(code::kPathFileAccess);
+
+  if (copy_unnamed(in, static_cast<std::uint64_t>(st.st_size), st.st_mode & 0777, to)) return;
 
   // The copy is written beside the target and renamed over it, so that a failed
   // copy (disk full) leaves the old target whole.

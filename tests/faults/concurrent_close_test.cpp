@@ -23,13 +23,15 @@ namespace {
 const char* kAnswers = "OK\nOK\nOK\nOK\n";
 
 // One tqhost process closing `code` in the office folder `office`, answering from
-// a script, or, when `held`, from its standard input, which the test feeds.
+// a script, or, when `held`, from its standard input, which the test feeds. Its
+// script and transcript lie beside the office, named after this test process, so
+// that test runs side by side on one machine keep to their own.
 class HostProcess {
  public:
   HostProcess(const std::string& office, const std::string& code, const std::string& name,
               bool held = false)
-      : script_(office + "/../" + name + ".script"),
-        transcript_(office + "/../" + name + ".jsonl") {
+      : script_(office + "/../" + name + "-" + std::to_string(::getpid()) + ".script"),
+        transcript_(office + "/../" + name + "-" + std::to_string(::getpid()) + ".jsonl") {
     std::ofstream(script_, std::ios::binary) << kAnswers;
     const std::string host = std::string(TQ_BINARY_DIR) + "/tqhost";
     int feed[2] = {-1, -1};

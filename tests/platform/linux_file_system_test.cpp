@@ -245,7 +245,9 @@ TEST_F(LinuxFileSystemTest, CopyReplacesTheTarget) {
   EXPECT_EQ(dir.read_text("ABC/PRIOR/GLCOA"), "new contents");
   fs.copy("ABC\\GLCOA.", "ABC\\GLCOA03");
   EXPECT_EQ(dir.read_text("ABC/GLCOA03"), "new contents");
-  EXPECT_EQ(fs.list("ABC\\PRIOR\\*.*").size(), 1u);  // nothing left beside it
+  // Nothing left beside a replaced target or a new one.
+  EXPECT_EQ(fs.list("ABC\\PRIOR\\*.*").size(), 1u);
+  EXPECT_EQ(fs.list("ABC\\*.*").size(), 3u);  // GLCOA, GLCOA03 and PRIOR
 }
 
 TEST_F(LinuxFileSystemTest, Renames) {
