@@ -5,7 +5,8 @@
 #include "platform/dialog.h"
 #include "platform/win32/dialog_template.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+// This module, as its instance handle: the linker gives the symbol this name.
+extern "C" IMAGE_DOS_HEADER __ImageBase;  // NOLINT(bugprone-reserved-identifier)
 
 namespace tq::win32 {
 

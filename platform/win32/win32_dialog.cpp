@@ -6,11 +6,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/operator_probe.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;  // this module, as its instance handle
+// This module, as its instance handle: the linker gives the symbol this name.
+extern "C" IMAGE_DOS_HEADER __ImageBase;  // NOLINT(bugprone-reserved-identifier)
 
 namespace tq::win32 {
 
@@ -227,7 +229,7 @@ class Win32Dialog : public DialogView {
   }
 
   void fail(std::exception_ptr failure) {
-    if (!failure_) failure_ = failure;
+    if (!failure_) failure_ = std::move(failure);
     if (!ended_) {
       ended_ = true;
       EndDialog(window_, kEnded);

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -493,21 +494,27 @@ int hold(const std::string& path, const std::string& title, DWORD after_millis) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "open") return open_exclusive(argv[2]);
-  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "hold")
-    return hold(argv[2], argv[3], argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 500);
-  if (argc == 2 && std::string(argv[1]) == "library") return check_library();
-  Checks checks;
-  Win32FileSystem files;
-  const std::string dir = make_work_directory();
-  check_error_codes(checks);
-  check_opening(checks, files, dir);
-  check_sharing(checks, files, dir);
-  check_names(checks, files, dir);
-  check_listing(checks, files, dir);
-  check_name_rules(checks, files, dir);
-  check_writability_and_links(checks, files, dir);
-  check_probe_state(checks);
-  remove_tree(dir);
-  return checks.finish();
+  try {
+    if (argc == 3 && std::string(argv[1]) == "open") return open_exclusive(argv[2]);
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "hold")
+      return hold(argv[2], argv[3], argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 500);
+    if (argc == 2 && std::string(argv[1]) == "library") return check_library();
+    Checks checks;
+    Win32FileSystem files;
+    const std::string dir = make_work_directory();
+    check_error_codes(checks);
+    check_opening(checks, files, dir);
+    check_sharing(checks, files, dir);
+    check_names(checks, files, dir);
+    check_listing(checks, files, dir);
+    check_name_rules(checks, files, dir);
+    check_writability_and_links(checks, files, dir);
+    check_probe_state(checks);
+    remove_tree(dir);
+    return checks.finish();
+  } catch (const std::exception& e) {
+    // A failure outside a check (the work directory, an unexpected throw).
+    std::fprintf(stderr, "win32_checks: %s\n", e.what());
+    return 1;
+  }
 }
