@@ -215,8 +215,13 @@ std::unique_ptr<File> Win32FileSystem::open(const std::string& path, Access acce
       creation);
 }
 
+// The system's own whole-file copy, replacing an existing target, with no flags:
+// buffered as every other file access here (unbuffered copying pays only for files
+// far larger than a client's), not restartable, attributes copied as they are.
 void Win32FileSystem::copy(const std::string& source, const std::string& target) {
-  if (!CopyFileA(system_name(source).c_str(), system_name(target).c_str(), FALSE)) fail();
+  if (!CopyFileExA(system_name(source).c_str(), system_name(target).c_str(), nullptr, nullptr,
+                   nullptr, 0))
+    fail();
 }
 
 void Win32FileSystem::rename(const std::string& from, const std::string& to) {
