@@ -16,20 +16,19 @@ namespace {
 // depend on the floating-point rounding mode in force. Below 2^52 the whole part
 // and the fraction are both exact, so the half-way case is seen exactly.
 [[gnu::always_inline]] inline double round_ties_to_even(double x) {
-  if (!(std::fabs(x) < 0x1p52)) return x;  // whole already, or infinite or NaN
-  const double whole = static_cast<double>(static_cast<std::int64_t>(x));  // toward zero
+  if (!(std::fabs(x) < 0x1p52)) return x;               // whole already, or infinite or NaN
+  const auto truncated = static_cast<std::int64_t>(x);  // toward zero
+  const auto whole = static_cast<double>(truncated);
   const double fraction = x - whole;
-  const bool odd = (static_cast<std::int64_t>(whole) & 1) != 0;
-  double r = whole;
-  if (fraction > 0.5 || (fraction == 0.5 && odd)) {
-    r = whole + 1;
-  } else if (fraction < -0.5 || (fraction == -0.5 && odd)) {
-    r = whole - 1;
+  if (fraction > 0.5) return whole + 1;
+  if (fraction < -0.5) return whole - 1;
+  if (fraction == 0.5 || fraction == -0.5) {
+    // Half-way: to the even neighbour; +0 when that is zero, either way.
+    if ((truncated & 1) == 0) return whole;
+    return fraction > 0 ? whole + 1 : whole - 1;
   }
-  if (r != 0) return r;
-  // The zero std::round gives, then corrected to the even neighbour: the sign of x
-  // below a half, +0 from a half either way.
-  return (fraction == 0.5 || fraction == -0.5) ? 0.0 : std::copysign(0.0, x);
+  // Below a half: a zero keeps the sign of x, as std::round gives it.
+  return whole == 0 ? std::copysign(0.0, x) : whole;
 }
 
 std::uint8_t byte_at(std::span<const std::uint8_t> field, std::size_t index) {
