@@ -32,6 +32,9 @@ void HeldFileCache::load(std::size_t first_block, std::size_t end_block) {
   if (loaded_.size() < end_block) loaded_.resize(end_block, false);
   const auto covered =
       static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{end_block} * kBlock, size()));
+  // Room for the whole file at the first load, so that the memory held grows
+  // without moving as the blocks come in.
+  if (bytes_.capacity() < size()) bytes_.reserve(static_cast<std::size_t>(size()));
   if (bytes_.size() < covered) bytes_.resize(covered, 0);
   std::size_t block = first_block;
   while (block < end_block) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -190,9 +191,11 @@ class LinuxFile : public File {
 // Copies the bytes of one open descriptor to another with buffers, for file
 // systems that cannot copy by themselves.
 void copy_through_buffer(int from, int to) {
-  std::vector<char> buffer(1 << 20);
+  // Left unfilled: most calls only look for what a source gained, and read nothing.
+  constexpr std::size_t kBuffer = std::size_t{1} << 20;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
   for (;;) {
-    const ssize_t n = ::read(from, buffer.data(), buffer.size());
+    const ssize_t n = ::read(from, buffer.get(), kBuffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw Failure(code_for_errno(errno));
@@ -200,7 +203,7 @@ void copy_through_buffer(int from, int to) {
     if (n == 0) return;
     ssize_t written = 0;
     while (written < n) {
-      const ssize_t w = ::write(to, buffer.data() + written, static_cast<std::size_t>(n - written));
+      const ssize_t w = ::write(to, buffer.get() + written, static_cast<std::size_t>(n - written));
       if (w < 0) {
         if (errno == EINTR) continue;
         throw Failure(code_for_errno(errno));
