@@ -14,21 +14,18 @@ namespace {
 
 // Nearest integer, a value exactly half-way going to the even neighbour; does not
 // depend on the floating-point rounding mode in force. Below 2^52 the whole part
-// and the fraction are both exact, so the half-way case is seen exactly.
+// and the fraction are both exact, so the half-way case is seen exactly. Without
+// branches on the fraction, which no predictor foresees for amounts. A zero comes
+// back as +0 or -0 either way: an encoded amount does not keep the sign of zero.
 [[gnu::always_inline]] inline double round_ties_to_even(double x) {
   if (!(std::fabs(x) < 0x1p52)) return x;               // whole already, or infinite or NaN
   const auto truncated = static_cast<std::int64_t>(x);  // toward zero
   const auto whole = static_cast<double>(truncated);
   const double fraction = x - whole;
-  if (fraction > 0.5) return whole + 1;
-  if (fraction < -0.5) return whole - 1;
-  if (fraction == 0.5 || fraction == -0.5) {
-    // Half-way: to the even neighbour; +0 when that is zero, either way.
-    if ((truncated & 1) == 0) return whole;
-    return fraction > 0 ? whole + 1 : whole - 1;
-  }
-  // Below a half: a zero keeps the sign of x, as std::round gives it.
-  return whole == 0 ? std::copysign(0.0, x) : whole;
+  const int odd = static_cast<int>(truncated & 1);
+  const int up = static_cast<int>(fraction > 0.5) | (static_cast<int>(fraction == 0.5) & odd);
+  const int down = static_cast<int>(fraction < -0.5) | (static_cast<int>(fraction == -0.5) & odd);
+  return whole + static_cast<double>(up - down);
 }
 
 std::uint8_t byte_at(std::span<const std::uint8_t> field, std::size_t index) {
