@@ -2,7 +2,10 @@
 // are carried into the new period's journal and posted to their accounts, the rest
 // of the journal is cleared, and the control record and client record move to the
 // new period.
-#include <unordered_map>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ledger/adjustment_check.h"
 #include "ledger/chart_of_accounts.h"
@@ -21,17 +24,33 @@ namespace {
 
 constexpr std::string_view kCompletionLabel = "4010:mclose";
 
-// The record number of each account's first index entry. The index is not written
-// during the close, so one pass over it serves every carried line.
-std::unordered_map<std::string, std::int16_t> first_index_entries(CloseContext& ctx) {
-  std::unordered_map<std::string, std::int16_t> first;
+// The record number of each account's first index entry, by account. The index is
+// not written during the close, so one pass over it serves every carried line.
+using FirstIndexEntries = std::vector<std::pair<std::string, std::int16_t>>;
+
+FirstIndexEntries first_index_entries(CloseContext& ctx) {
+  FirstIndexEntries first;
   const std::int16_t count = ctx.control.account_index_count;
   first.reserve(static_cast<std::size_t>(std::max<std::int16_t>(count, 0)));
   for (std::int32_t i = 1; i <= count; ++i) {
-    const AccountIndexEntry entry = read_account_index(ctx, i);
-    first.try_emplace(entry.account, entry.record_number);
+    AccountIndexEntry entry = read_account_index(ctx, i);
+    first.emplace_back(std::move(entry.account), entry.record_number);
   }
+  // In index order among entries of one account, of which the first stays.
+  std::stable_sort(first.begin(), first.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  first.erase(std::unique(first.begin(), first.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+              first.end());
   return first;
+}
+
+const std::pair<std::string, std::int16_t>* find_first_entry(const FirstIndexEntries& first,
+                                                             const std::string& account) {
+  const auto found =
+      std::lower_bound(first.begin(), first.end(), account,
+                       [](const auto& entry, const std::string& key) { return entry.first < key; });
+  return found != first.end() && found->first == account ? &*found : nullptr;
 }
 
 // Adds a carried amount to its account's current amounts and stores the record with
@@ -82,7 +101,7 @@ void carry_forward_and_complete(CloseContext& ctx) {
   LedgerState& ledger = ctx.ledger;
   std::int16_t carried = 0;
   double total = 0;
-  std::unordered_map<std::string, std::int16_t> index;
+  FirstIndexEntries index;
   bool index_read = false;
 
   for (std::size_t i = 0; i < ledger.journal_list.size(); ++i) {
@@ -105,8 +124,8 @@ void carry_forward_and_complete(CloseContext& ctx) {
     }
     // An account missing from the index, or whose entry has no record, is posted
     // nowhere; the line is still carried.
-    const auto found = index.find(fixed_width(line.account, 6));
-    if (found != index.end() && found->second != 0) {
+    const auto* found = find_first_entry(index, fixed_width(line.account, 6));
+    if (found != nullptr && found->second != 0) {
       post_carried_amount(ctx, found->second, found->first, line.amount);
     }
   }

@@ -37,7 +37,7 @@ EmployeeAsRead read_employee(CloseContext& ctx, std::int32_t record_number) {
   read.record = ctx.read(employee_files::kRecordSlot, record_number);
   read.record.resize(employee::kLength, 0);
   read.left =
-      left_before(employee::decode(read.record).termination_date, ctx.dates.new_processing_date);
+      left_before(text_at(read.record, employee::kTerminationDate), ctx.dates.new_processing_date);
   return read;
 }
 
