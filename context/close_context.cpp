@@ -106,7 +106,7 @@ void CloseContext::write(int slot, std::int32_t record_number,
   const auto length = static_cast<std::size_t>(file_slots.record_length(slot));
   const std::size_t at = run_.records.size();
   run_.records.resize(at + length, 0);
-  std::copy_n(record.begin(), std::min(record.size(), length), run_.records.begin() + at);
+  std::copy_n(record.begin(), std::min(record.size(), length), run_.records.data() + at);
   ++run_.next;
 }
 

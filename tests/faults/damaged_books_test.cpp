@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "host/tqdata/record_dump.h"
 #include "records/fields.h"
@@ -36,13 +37,13 @@ Damage entry(const std::string& index, std::size_t n, std::int16_t record) {
 }
 
 Damage missing(std::vector<std::string> names) {
-  return [=](const test::TempDir& dir) {
+  return [names = std::move(names)](const test::TempDir& dir) {
     for (const auto& name : names) std::filesystem::remove(dir.at("DEMO/" + name));
   };
 }
 
 Damage emptied(std::vector<std::string> names) {
-  return [=](const test::TempDir& dir) {
+  return [names = std::move(names)](const test::TempDir& dir) {
     for (const auto& name : names) dir.write("DEMO/" + name, {});
   };
 }
@@ -67,7 +68,7 @@ Damage journal_amount(std::size_t n, double amount) {
 }
 
 Damage both(Damage first, Damage second) {
-  return [=](const test::TempDir& dir) {
+  return [first = std::move(first), second = std::move(second)](const test::TempDir& dir) {
     first(dir);
     second(dir);
   };
