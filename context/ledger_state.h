@@ -1,6 +1,6 @@
 #pragma once
-// What the ledger close steps share: the journal list, the last journal record
-// read, and what the roll-forward gathers for the capital pass.
+// What the ledger close steps share: the journal list and what the roll-forward
+// gathers for the capital pass.
 
 #include <array>
 #include <cstdint>
@@ -30,7 +30,6 @@ struct CapitalGathering {
 
 struct LedgerState {
   std::vector<JournalListEntry> journal_list;  // no fixed limit
-  JournalLine journal;                         // the record read last
 
   CapitalGathering gathered;  // by the roll-forward, for the capital pass
   std::int32_t capital_record = 0;

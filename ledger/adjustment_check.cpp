@@ -87,22 +87,20 @@ AdjustmentPlace place_adjustment(const AdjustmentCalendar& calendar, std::string
   return {Kind::kOlder};
 }
 
-bool read_listed_entry(CloseContext& ctx, std::size_t position) {
+std::optional<JournalLine> read_listed_entry(CloseContext& ctx, std::size_t position) {
   ctx.trace(kAdjustmentCheckLabel);
-  LedgerState& ledger = ctx.ledger;
-  const std::int16_t record_number = ledger.journal_list.at(position).record_number;
-  if (record_number == 0) return false;
-  ledger.journal = read_journal_record(ctx, record_number);
-  return true;
+  const std::int16_t record_number = ctx.ledger.journal_list.at(position).record_number;
+  if (record_number == 0) return std::nullopt;
+  return read_journal_record(ctx, record_number);
 }
 
 void check_padj(CloseContext& ctx, std::size_t position, bool income_account,
                 SortedAdjustments& sorted) {
-  if (!read_listed_entry(ctx, position)) return;
-  LedgerState& ledger = ctx.ledger;
-  const double amount = ledger.journal.amount;
+  const std::optional<JournalLine> line = read_listed_entry(ctx, position);
+  if (!line) return;
+  const double amount = line->amount;
   const AdjustmentPlace place =
-      place_adjustment(adjustment_calendar(ctx), ledger.journal.date, income_account);
+      place_adjustment(adjustment_calendar(ctx), line->date, income_account);
   switch (place.kind) {
     case AdjustmentPlace::Kind::kPeriodClosed:
       ctx.work.period_debits += amount;

@@ -5,6 +5,7 @@
 // carry-forward, which takes the entry's journal record and sorts nothing.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -64,10 +65,9 @@ struct AdjustmentPlace {
 AdjustmentPlace place_adjustment(const AdjustmentCalendar& calendar, std::string_view date,
                                  bool income_account);
 
-// Reads the journal record of journal-list entry `position` (from 0) into the
-// ledger's last record read, under the trace label "CHECKPADJ". An entry without
-// a record number reads nothing and gives false.
-bool read_listed_entry(CloseContext& ctx, std::size_t position);
+// Reads the journal record of journal-list entry `position` (from 0) under the
+// trace label "CHECKPADJ". An entry without a record number reads nothing.
+std::optional<JournalLine> read_listed_entry(CloseContext& ctx, std::size_t position);
 
 // Reads journal-list entry `position` of the account being rolled and sorts its
 // amount into `sorted`, or into the period debits of the working copy when it

@@ -3,6 +3,7 @@
 // of the journal is cleared, and the control record and client record move to the
 // new period.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,8 +108,11 @@ void carry_forward_and_complete(CloseContext& ctx) {
   for (std::size_t i = 0; i < ledger.journal_list.size(); ++i) {
     const std::string code = ascii_upper(ledger.journal_list[i].code);
     if (code != "REVJ" && code != "RECJ") continue;
-    read_listed_entry(ctx, i);
-    JournalLine line = ledger.journal;
+    // The list holds the record number of every line it took; an entry without
+    // one would carry nothing.
+    const std::optional<JournalLine> read = read_listed_entry(ctx, i);
+    if (!read) continue;
+    JournalLine line = *read;
     if (code == "REVJ") {
       line.code = "REVX";
       line.amount = -line.amount;

@@ -144,16 +144,16 @@ TEST(CheckPadj, ItsReadAloneOnlyReadsTheJournalRecord) {
   f.journal({{"PADJ", "041523", "1000", 5, "REF9", "SOME TEXT"}});
   open_data_files(f.ctx, BalanceCheck::kSkip);
   collect_journal_list(f.ctx);
-  EXPECT_TRUE(read_listed_entry(f.ctx, 0));
+  const std::optional<JournalLine> read = read_listed_entry(f.ctx, 0);
+  ASSERT_TRUE(read);
   EXPECT_EQ(f.ctx.work.period_debits, 0);
   EXPECT_EQ(f.lib.trace_label, "CHECKPADJ");
-  const JournalLine& read = f.ctx.ledger.journal;
-  EXPECT_EQ(read.code, "PADJ");
-  EXPECT_EQ(read.date, "041523");
-  EXPECT_EQ(read.reference, "REF9 ");
-  EXPECT_EQ(read.description, "SOME TEXT                ");
-  EXPECT_EQ(read.account, "1000  ");
-  EXPECT_EQ(read.amount, 5);
+  EXPECT_EQ(read->code, "PADJ");
+  EXPECT_EQ(read->date, "041523");
+  EXPECT_EQ(read->reference, "REF9 ");
+  EXPECT_EQ(read->description, "SOME TEXT                ");
+  EXPECT_EQ(read->account, "1000  ");
+  EXPECT_EQ(read->amount, 5);
 }
 
 TEST(CheckPadj, AnEntryWithoutRecordNumberChangesNothing) {
@@ -165,7 +165,7 @@ TEST(CheckPadj, AnEntryWithoutRecordNumberChangesNothing) {
   SortedAdjustments sorted;
   check_padj(f.ctx, 0, false, sorted);
   EXPECT_EQ(destination(f, sorted), "nowhere");
-  EXPECT_EQ(f.ctx.ledger.journal.code, "");
+  EXPECT_FALSE(read_listed_entry(f.ctx, 0));
 }
 
 }  // namespace
