@@ -1,27 +1,27 @@
 #include "records/account_record.h"
 
+#include "records/history_fields.h"
+
 namespace tq::account {
 
 namespace {
 
+constexpr HistoryFields kHistoryFields{kNumber, kDescription, kTypeCodes, kCurrent, kHistory};
 // The prior-year amounts travel as the bytes they are stored as.
 constexpr TextField kPriorYearBytes{kPriorYear.offset, kPriorYear.width};
 
 }  // namespace
 
 AccountRecord decode(std::span<const std::uint8_t> record) {
-  return {get_text(record, kNumber),         get_text(record, kDescription),
-          get_text(record, kTypeCodes),      get_amounts<3>(record, kCurrent),
-          get_amounts<14>(record, kHistory), get_text(record, kPriorYearBytes)};
+  AccountRecord value;
+  decode_history_fields(record, kHistoryFields, value);
+  value.prior_year = get_text(record, kPriorYearBytes);
+  return value;
 }
 
 std::vector<std::uint8_t> encode(const AccountRecord& value) {
   std::vector<std::uint8_t> record(kLength, 0);
-  put_text(record, kNumber, value.number);
-  put_text(record, kDescription, value.description);
-  put_text(record, kTypeCodes, value.type_codes);
-  put_amounts(record, kCurrent, value.current);
-  put_amounts(record, kHistory, value.history);
+  encode_history_fields(value, kHistoryFields, record);
   put_text(record, kPriorYearBytes, value.prior_year);
   return record;
 }

@@ -1,19 +1,24 @@
 #include "records/cash_flow_record.h"
 
+#include "records/history_fields.h"
+
 namespace tq::cash_flow {
 
+namespace {
+
+constexpr HistoryFields kHistoryFields{kNumber, kDescription, kTypeCodes, kCurrent, kHistory};
+
+}  // namespace
+
 CashFlowRecord decode(std::span<const std::uint8_t> record) {
-  return {get_text(record, kNumber), get_text(record, kDescription), get_text(record, kTypeCodes),
-          get_amounts<3>(record, kCurrent), get_amounts<14>(record, kHistory)};
+  CashFlowRecord value;
+  decode_history_fields(record, kHistoryFields, value);
+  return value;
 }
 
 std::vector<std::uint8_t> encode(const CashFlowRecord& value) {
   std::vector<std::uint8_t> record(kLength, 0);
-  put_text(record, kNumber, value.number);
-  put_text(record, kDescription, value.description);
-  put_text(record, kTypeCodes, value.type_codes);
-  put_amounts(record, kCurrent, value.current);
-  put_amounts(record, kHistory, value.history);
+  encode_history_fields(value, kHistoryFields, record);
   return record;
 }
 

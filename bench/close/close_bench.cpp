@@ -12,15 +12,14 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "bench/close/counting_file_system.h"
 #include "bench/close/floor.h"
 #include "bench/close/large_client.h"
+#include "bench/close/pristine_client.h"
 #include "bench/support/heap_peak.h"
 #include "close/confirmation.h"
 #include "close/initialisation.h"
@@ -28,7 +27,6 @@
 #include "context/close_context.h"
 #include "context/data_files.h"
 #include "entry/entries.h"
-#include "host/tqdata/client_builder.h"
 #include "ledger/ledger_close.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/script/scripted_operator.h"
@@ -37,40 +35,6 @@
 
 namespace tq::bench {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The generated client built once into a pristine directory; each iteration gets
-// a fresh copy of it.
-class LargeClientFiles {
- public:
-  explicit LargeClientFiles(const ClientSize& size) {
-    data::build_client(large_client(size), pristine_.path());
-    for (const auto& entry : fs::directory_iterator(pristine_.at("BIG"))) {
-      bytes_ += static_cast<double>(entry.file_size());
-    }
-  }
-  void restore(const test::TempDir& work) const {
-    fs::remove_all(work.at("BIG"));
-    fs::remove(work.at("DEFAULT.I1"));
-    fs::copy(pristine_.at("BIG"), work.at("BIG"), fs::copy_options::recursive);
-  }
-  double bytes() const { return bytes_; }
-
- private:
-  test::TempDir pristine_;
-  double bytes_ = 0;
-};
-
-const LargeClientFiles& client_files(const ClientSize& size) {
-  static std::map<std::string, std::unique_ptr<LargeClientFiles>> built;
-  const std::string key = std::to_string(size.accounts) + "/" + std::to_string(size.journal_lines) +
-                          "/" + std::to_string(size.cash_flow_lines) + "/" +
-                          std::to_string(size.employees) + "/" + std::to_string(size.payees);
-  auto& files = built[key];
-  if (!files) files = std::make_unique<LargeClientFiles>(size);
-  return *files;
-}
 
 // Wall and thread CPU time of a stretch, in seconds.
 struct Times {
@@ -136,7 +100,7 @@ std::map<int, SizeFigures>& figures_by_size() {
 // close counts as the iteration's time.
 void BM_FullClose(benchmark::State& state) {
   const int percent = static_cast<int>(state.range(0));
-  const LargeClientFiles& client = client_files(share_of_largest(percent));
+  const PristineClient& client = pristine_client(share_of_largest(percent));
   test::TempDir work;
   LinuxFileSystem real(work.path());
   CountingFileSystem files(real);
@@ -145,10 +109,10 @@ void BM_FullClose(benchmark::State& state) {
   std::size_t peak_heap = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    client.restore(work);
+    client.copy_into(work);
     floor_total +=
         timed([&] { run_floor(work.path(), "BIG", kClosedPeriod, true, kEmployeesKept); });
-    client.restore(work);
+    client.copy_into(work);
     files.reset();
     Transcript transcript(nullptr);
     ScriptedOperator ui("OK\nOK\nOK\nOK\n", transcript);
@@ -198,14 +162,14 @@ void BM_RollForward(benchmark::State& state) {
   ClientSize size;
   size.accounts = static_cast<int>(state.range(0));
   size.journal_lines = static_cast<int>(state.range(1));
-  const LargeClientFiles& client = client_files(size);
+  const PristineClient& client = pristine_client(size);
   test::TempDir work;
   LinuxFileSystem real(work.path());
   CountingFileSystem files(real);
   FileTraffic total;
   for (auto _ : state) {
     state.PauseTiming();
-    client.restore(work);
+    client.copy_into(work);
     Transcript transcript(nullptr);
     ScriptedOperator ui("OK\nOK\n", transcript);
     Platform platform{files, ui};

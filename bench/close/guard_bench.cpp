@@ -10,13 +10,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/close/large_client.h"
+#include "bench/close/pristine_client.h"
 #include "close/client_lock.h"
 #include "close/damaged_books.h"
 #include "close/files_to_change.h"
@@ -24,7 +22,6 @@
 #include "context/close_context.h"
 #include "context/close_mark.h"
 #include "entry/entries.h"
-#include "host/tqdata/client_builder.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/script/scripted_operator.h"
 #include "platform/script/transcript.h"
@@ -32,37 +29,6 @@
 
 namespace tq::bench {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The client built once; each run gets a fresh copy.
-class Pristine {
- public:
-  explicit Pristine(const ClientSize& size) {
-    data::build_client(large_client(size), built_.path());
-    for (const auto& entry : fs::directory_iterator(built_.at("BIG"))) {
-      names_.push_back(entry.path().filename().string());
-    }
-  }
-  void copy_into(const test::TempDir& work) const {
-    fs::remove_all(work.at("BIG"));
-    fs::remove(work.at("DEFAULT.I1"));
-    fs::copy(built_.at("BIG"), work.at("BIG"), fs::copy_options::recursive);
-  }
-  // The files of the client, as the close names what it copied into "prior".
-  const std::vector<std::string>& names() const { return names_; }
-
- private:
-  test::TempDir built_;
-  std::vector<std::string> names_;
-};
-
-const Pristine& pristine(int percent) {
-  static std::map<int, std::unique_ptr<Pristine>> built;
-  auto& one = built[percent];
-  if (!one) one = std::make_unique<Pristine>(share_of_largest(percent));
-  return *one;
-}
 
 template <typename Work>
 double seconds(const Work& work) {
@@ -109,7 +75,7 @@ GuardTimes run_guards(const test::TempDir& work, const std::vector<std::string>&
 
 void BM_GuardsBesideTheClose(benchmark::State& state) {
   const int percent = static_cast<int>(state.range(0));
-  const Pristine& client = pristine(percent);
+  const PristineClient& client = pristine_client(share_of_largest(percent));
   test::TempDir work;
   LinuxFileSystem files(work.path());
   double close_total = 0;

@@ -182,6 +182,34 @@ std::string who(const DecodedRecord& record) {
   return name == nullptr || name->text.empty() ? key : key + " " + name->text;
 }
 
+// The pairs with a record on both sides, and who is only in the newer file or only
+// in the older one.
+struct SortedPairs {
+  std::vector<Pair> matched;
+  std::vector<std::string> added, removed;
+};
+
+SortedPairs sort_out(const std::vector<Pair>& pairs) {
+  SortedPairs sorted;
+  for (const Pair& p : pairs) {
+    if (p.after == nullptr) {
+      sorted.removed.push_back(who(*p.before));
+    } else if (p.before == nullptr) {
+      sorted.added.push_back(who(*p.after));
+    } else {
+      sorted.matched.push_back(p);
+    }
+  }
+  return sorted;
+}
+
+std::string added_and_removed_lines(const SortedPairs& sorted) {
+  std::string out;
+  for (const auto& r : sorted.removed) out += "  removed: " + r + "\n";
+  for (const auto& a : sorted.added) out += "  added: " + a + "\n";
+  return out;
+}
+
 // Changes of the single fields (texts, numbers) of two paired records.
 void field_changes(const Pair& pair, const std::set<std::string>& skip, Rows& rows) {
   for (const auto& v : pair.after->values) {
@@ -385,16 +413,8 @@ std::string summarize_history(const FilePair& pair, const DecodedFile& before,
 
   std::size_t records = 0, moved = 0, cleared = 0, posted = 0;
   Rows rows;
-  std::vector<std::string> added, removed;
-  for (const Pair& p : pairs) {
-    if (p.after == nullptr) {
-      removed.push_back(who(*p.before));
-      continue;
-    }
-    if (p.before == nullptr) {
-      added.push_back(who(*p.after));
-      continue;
-    }
+  const SortedPairs sorted = sort_out(pairs);
+  for (const Pair& p : sorted.matched) {
     ++records;
     const bool unchanged = std::equal(
         p.before->values.begin(), p.before->values.end(), p.after->values.begin(),
@@ -483,8 +503,7 @@ std::string summarize_history(const FilePair& pair, const DecodedFile& before,
   } else if (posted > 0) {
     out += fmt::format("  current amounts posted in {}\n", posted);
   }
-  for (const auto& r : removed) out += "  removed: " + r + "\n";
-  for (const auto& a : added) out += "  added: " + a + "\n";
+  out += added_and_removed_lines(sorted);
   if (!rows.empty()) {
     out += shift > 0 ? "  beyond the shift (the newest entry against the old balance plus the "
                        "period's amounts; the new current amounts):\n"
@@ -511,17 +530,9 @@ std::string summarize_people(const FilePair& pair, const DecodedFile& before,
                                                              {"year to date", "year single"}}
           : std::vector<std::pair<std::string, std::string>>{{"current", ""}, {"year to date", ""}};
   std::map<std::string, std::size_t> cleared;
-  std::vector<std::string> added, removed;
   Rows rows;
-  for (const Pair& p : pair_records(before, after)) {
-    if (p.after == nullptr) {
-      removed.push_back(who(*p.before));
-      continue;
-    }
-    if (p.before == nullptr) {
-      added.push_back(who(*p.after));
-      continue;
-    }
+  const SortedPairs sorted = sort_out(pair_records(before, after));
+  for (const Pair& p : sorted.matched) {
     for (const auto& [group, single] : groups) {
       auto amounts = [&, &group = group, &single = single](const DecodedRecord& r) {
         std::vector<const Value*> values = group_of(r, group);
@@ -564,8 +575,7 @@ std::string summarize_people(const FilePair& pair, const DecodedFile& before,
       out += (i ? ", " : " ") + cleared_parts[i];
   }
   out += "\n";
-  for (const auto& r : removed) out += "  removed: " + r + "\n";
-  for (const auto& a : added) out += "  added: " + a + "\n";
+  out += added_and_removed_lines(sorted);
   if (!rows.empty())
     out += indent(render_table({{"key"}, {"field"}, {"before", true}, {"after", true}}, rows));
   return out;

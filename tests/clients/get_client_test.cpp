@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-
 #include "tests/clients/clients_fixture.h"
 
 namespace tq {
@@ -24,21 +19,6 @@ struct Message {
 
 std::ostream& operator<<(std::ostream& out, const Message& m) {
   return out << m.title << " / " << m.text << " / " << m.icon;
-}
-
-// Every file and folder under a directory, with the bytes of the files.
-std::map<std::string, std::string> tree(const std::string& root) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string name = std::filesystem::relative(entry.path(), root).generic_string();
-    if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    } else {
-      entries[name] = "<folder>";
-    }
-  }
-  return entries;
 }
 
 class GetClientTest : public ::testing::Test {
@@ -293,14 +273,14 @@ TEST_F(GetClientTest, TextsNamingFoldersWithoutAClientMakeNoFile) {
   dir.mkdir("EMPTY");
   dir.write_text("EMPTY/CLIENT", "");
   dir.write_text("clientpaths", "AB\r\nPAPERS\r\n" + dir.at("DOCS") + "\r\nPAPERS\\..\r\n");
-  const auto before = tree(dir.path());
+  const auto before = dir.tree();
 
   auto r = run("type LETTERS\ntype LETTERS\\..\ntype " + dir.at("LETTERS") +
                "\ntype EMPTY\ntype NOPE\nclick CANCEL");
 
   EXPECT_EQ(r.result, "");
   EXPECT_EQ(of_op(r.transcript, "dialog").at(0)["items"].size(), 4u);
-  EXPECT_EQ(tree(dir.path()), before);
+  EXPECT_EQ(dir.tree(), before);
 }
 
 TEST_F(GetClientTest, LibraryValuesAfterTheDialog) {

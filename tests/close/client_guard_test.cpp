@@ -3,33 +3,11 @@
 // another close holds is refused at once, changing nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-
 #include "close/client_lock.h"
 #include "tests/close/client_fixture.h"
 
 namespace tq {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Every file and folder under a directory, with the bytes of the files.
-std::map<std::string, std::string> tree(const std::string& root) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).generic_string();
-    if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    } else {
-      entries[name] = "<folder>";
-    }
-  }
-  return entries;
-}
 
 struct NoClientCase {
   const char* what;
@@ -54,7 +32,7 @@ TEST_P(NoClient, IsRefusedWithoutMakingAnyFile) {
   run.dir.mkdir("OFFICE/SUB");
   std::string code = c.code;
   if (code.starts_with("<office>")) code = run.dir.at("OTHER") + code.substr(8);
-  const auto before = tree(run.dir.path());
+  const auto before = run.dir.tree();
 
   run.op.add({"OK"});
   EXPECT_EQ(outcome_words(run.run(code)), "refused no-client");
@@ -70,7 +48,7 @@ TEST_P(NoClient, IsRefusedWithoutMakingAnyFile) {
             "   There is no client " + code +
                 "    \r\n(no client file in its folder).\r\nChoose the client with Change "
                 "Client or create it in Client Maintenance\r\nClick OK to return to menu");
-  EXPECT_EQ(tree(run.dir.path()), before);
+  EXPECT_EQ(run.dir.tree(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClientLock, AClientHeldByAnotherCloseIsRefusedAtOnce) {
   test::CloseRun run;
   test::write_client(run.dir, {});
-  const auto before = tree(run.dir.path());
+  const auto before = run.dir.tree();
   LinuxFileSystem other(run.dir.path());
   {
     const auto held = other.try_lock(std::string("ABC") + kCloseLockName);
@@ -98,17 +76,17 @@ TEST(ClientLock, AClientHeldByAnotherCloseIsRefusedAtOnce) {
               "   This client is being closed at this moment    \r\n(in another window or on "
               "another workstation).\r\nWait until that close has finished.\r\nClick OK to "
               "return to menu");
-    auto during = tree(run.dir.path());
+    auto during = run.dir.tree();
     during.erase("ABC/.CLOSELOCK");
     EXPECT_EQ(during, before);
   }
   // Let go: the lock file is gone and the next close runs.
-  EXPECT_EQ(tree(run.dir.path()), before);
+  EXPECT_EQ(run.dir.tree(), before);
   run.op.add({"Cancel"});
   run.run("ABC");
   EXPECT_EQ(run.op.requests.size(), 2u);
   EXPECT_EQ(run.op.requests[1].title, "CLOSE CURRENT PERIOD FOR: ABC");
-  EXPECT_EQ(tree(run.dir.path()), before);
+  EXPECT_EQ(run.dir.tree(), before);
 }
 
 }  // namespace

@@ -26,6 +26,19 @@ History descending() {
   return history;
 }
 
+// The history with amounts added to some of its entries: {{1, 50}} adds 50 to entry 1.
+History adjusted(History history, std::initializer_list<std::pair<std::size_t, double>> amounts) {
+  for (const auto& [k, amount] : amounts) history.at(k) += amount;
+  return history;
+}
+
+// Entries 1..13 of the history moved back by `by` entries behind `by` copies of newest.
+History moved_back(const History& history, std::size_t by, double newest) {
+  History moved{};
+  for (std::size_t k = 1; k <= 13; ++k) moved[k] = k <= by ? newest : history[k - by];
+  return moved;
+}
+
 std::array<double, 15> slot(int k, double amount) {
   std::array<double, 15> adjustment_slots{};
   adjustment_slots.at(static_cast<std::size_t>(k)) = amount;
@@ -49,38 +62,14 @@ TEST(RollAccount, WorkedExamples) {
       {"balance sheet takes the period and moves back",
        {kBalance, false, descending(), 300 - 120, {}},
        {12, 5, 1},
-       entries({{1180, 1},
-                {1000, 1},
-                {900, 1},
-                {800, 1},
-                {700, 1},
-                {600, 1},
-                {500, 1},
-                {400, 1},
-                {300, 1},
-                {200, 1},
-                {100, 1},
-                {0, 1},
-                {-100, 1}}),
+       moved_back(descending(), 1, 1180),
        1180,
        {},
        0},
       {"adjustment of two periods back reaches entries 2 and 1 before the shift",
        {kBalance, false, descending(), 10, {slot(2, 50), 0}},
        {12, 6, 1},
-       entries({{1060, 1},
-                {1050, 1},
-                {950, 1},
-                {800, 1},
-                {700, 1},
-                {600, 1},
-                {500, 1},
-                {400, 1},
-                {300, 1},
-                {200, 1},
-                {100, 1},
-                {0, 1},
-                {-100, 1}}),
+       moved_back(adjusted(descending(), {{1, 50}, {2, 50}}), 1, 1060),
        1060,
        {},
        0},
@@ -132,17 +121,7 @@ TEST(RollAccount, WorkedExamples) {
       {"months advanced 3 repeat the new balance",
        {kBalance, false, descending(), 50, {}},
        {12, 3, 3},
-       entries({{1050, 3},
-                {1000, 1},
-                {900, 1},
-                {800, 1},
-                {700, 1},
-                {600, 1},
-                {500, 1},
-                {400, 1},
-                {300, 1},
-                {200, 1},
-                {100, 1}}),
+       moved_back(descending(), 3, 1050),
        1050,
        {},
        0},

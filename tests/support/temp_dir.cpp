@@ -55,4 +55,18 @@ void TempDir::mkdir(const std::string& relative) const {
   fs::create_directories(at(relative));
 }
 
+std::map<std::string, std::string> TempDir::tree() const {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+    const std::string name = fs::relative(entry.path(), path_).generic_string();
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    } else {
+      entries[name] = "<folder>";
+    }
+  }
+  return entries;
+}
+
 }  // namespace tq::test

@@ -2,6 +2,7 @@
 // A fresh directory per test, removed afterwards, with small file helpers.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ class TempDir {
   std::string read_text(const std::string& relative) const;
   bool exists(const std::string& relative) const;
   void mkdir(const std::string& relative) const;
+  // Every file and folder below the directory by its relative path ('/'), with the
+  // bytes of each file and "<folder>" for each folder: what a test compares to see
+  // that nothing was made, changed or removed.
+  std::map<std::string, std::string> tree() const;
 
  private:
   std::string path_;
