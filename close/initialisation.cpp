@@ -95,6 +95,21 @@ void read_client_file(CloseContext& ctx) {
                Refusal::kProcessingDateNoDate);
 }
 
+// A fiscal year-end that names no month (the number MMDD below 100, from 1300 up,
+// or negative) would derive a period that does not exist: a period backup
+// "GLCOA-04", a first fiscal month 0, a fiscal year-end date of "0526  " written
+// over the client's own. It is shown as the client file holds it.
+[[noreturn]] void refuse_fiscal_year_end_no_month(CloseContext& ctx) {
+  const ClientRecord1 one = client1::decode(ctx.client.record1);
+  refuse_close(ctx,
+               "   The fiscal year-end " + std::to_string(one.fiscal_year_end) +
+                   " is not a month and day    " + kCrLf +
+                   "(MMDD with a month of 01 to 12, as 1231 or 0630)." + kCrLf +
+                   "Correct the fiscal year-end in Client Maintenance" + kCrLf +
+                   "Click OK to return to menu",
+               Refusal::kFiscalYearEndNoMonth);
+}
+
 // A 13-period processing date that is no period end has no period number; the
 // close would name its backups "GLTRAN-2" and roll the wrong periods.
 [[noreturn]] void refuse_no_period_end(CloseContext& ctx) {
@@ -120,6 +135,7 @@ std::int16_t count_entries(CloseContext& ctx, std::string_view index_name) {
 
 void derive_period_values(CloseContext& ctx) {
   if (!is_calendar_date(ctx.client.processing_date)) refuse_processing_date_no_date(ctx);
+  if (!is_fiscal_year_end(ctx.client.fiscal_year_end)) refuse_fiscal_year_end_no_month(ctx);
   if (ctx.client.periods == 13) ctx.trace(kThirteenPeriodTestLabel);
   const DerivedPeriod derived = derive_period_values(ctx.client);
   if (!derived.period_end) refuse_no_period_end(ctx);

@@ -30,6 +30,7 @@ constexpr std::pair<Refusal, const char*> kRefusalNames[] = {
     {Refusal::kProcessingDateNoDate, "processing-date-no-date"},
     {Refusal::kPriorNotAFolder, "prior-not-a-folder"},
     {Refusal::kFileNotWritable, "file-not-writable"},
+    {Refusal::kFiscalYearEndNoMonth, "fiscal-year-end-no-month"},
 };
 
 template <typename Value, std::size_t N>

@@ -38,6 +38,7 @@ enum class Refusal {
   kProcessingDateNoDate,  // the processing date is no date at all
   kPriorNotAFolder,       // "prior" is a link or a file
   kFileNotWritable,       // a file the close changes cannot be written
+  kFiscalYearEndNoMonth,  // the fiscal year-end names no month of the year
 };
 
 struct CloseOutcome {

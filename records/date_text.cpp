@@ -54,4 +54,13 @@ bool is_calendar_date(std::string_view mmddyy) {
          day <= month_length(month, is_leap_year(date_year(mmddyy)));
 }
 
+bool is_fiscal_year_end(std::string_view mmdd) {
+  if (mmdd.size() != 4) return false;
+  for (const char c : mmdd) {
+    if (c < '0' || c > '9') return false;
+  }
+  const int month = date_month(mmdd);
+  return month >= 1 && month <= 12;
+}
+
 }  // namespace tq

@@ -48,6 +48,15 @@ int month_length(int month, bool leap);
 // separators anywhere make it no date.
 bool is_calendar_date(std::string_view mmddyy);
 
+// Whether a fiscal year-end text MMDD names a month: four digits with a month of 01
+// to 12. The text a client file's number gives (1231, 0630) is four digits only
+// for the numbers 100 to 9999; below, above or negative it is shorter, longer or
+// no number ("05", "10000", "0-1"), and the close would derive periods, and write
+// a fiscal year-end date, from a month that does not exist. The day is not judged:
+// a 12-period close uses only the month, and the 13-period walk counts a day past
+// the month's end on into the next month, as it counts its own steps.
+bool is_fiscal_year_end(std::string_view mmdd);
+
 // A number as a date or a file name writes it: at least two digits, a leading zero
 // below 10 (a negative number keeps its sign in front: -05). Nothing is cut.
 std::string two_digits(int value);

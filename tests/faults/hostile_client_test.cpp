@@ -37,6 +37,12 @@ std::string no_date(const std::string& shown) {
          "Correct the processing date in Client Maintenance" + kCrLf + "Click OK to return to menu";
 }
 
+std::string no_month(const std::string& shown) {
+  return "   The fiscal year-end " + shown + " is not a month and day    " + kCrLf +
+         "(MMDD with a month of 01 to 12, as 1231 or 0630)." + kCrLf +
+         "Correct the fiscal year-end in Client Maintenance" + kCrLf + "Click OK to return to menu";
+}
+
 std::string not_writable(const std::string& file) {
   return "   The file " + file + " cannot be written    " + kCrLf +
          "(it is read-only, or this user may not change it)." + kCrLf +
@@ -55,6 +61,14 @@ void write_processing_date(SampleClose& close, const std::string& date) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   file.seekp(120);  // record 1, the processing date
   file.write(date.data(), static_cast<std::streamsize>(date.size()));
+}
+
+void write_fiscal_year_end(SampleClose& close, std::int16_t mmdd) {
+  const std::string path = close.real.resolve(close.code + "\\CLIENT.");
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(126);  // record 1, the fiscal year-end as the number MMDD
+  const char bytes[2] = {static_cast<char>(mmdd & 0xFF), static_cast<char>((mmdd >> 8) & 0xFF)};
+  file.write(bytes, 2);
 }
 
 // The superuser writes whatever the permissions say: the fault layer then tells the
@@ -95,6 +109,13 @@ HostileCase no_date_case(const char* what, const std::string& date, const std::s
   return {what, "MAPLE", [=](SampleClose& close) {
             write_processing_date(close, date);
             return std::make_pair(close.code, no_date(shown));
+          }};
+}
+
+HostileCase no_month_case(const char* what, const std::string& sample, std::int16_t mmdd) {
+  return {what, sample, [=](SampleClose& close) {
+            write_fiscal_year_end(close, mmdd);
+            return std::make_pair(close.code, no_month(std::to_string(mmdd)));
           }};
 }
 
@@ -153,6 +174,22 @@ const HostileCase kCases[] = {
     no_date_case("a processing date of February 29 in a year that does not leap", "022926",
                  "02/29/26"),
     no_date_case("a processing date with a separator", "4/3026", "4//30/26"),
+    // (closed, month 13 made a January close period 00 and month 20 an April one
+    // period -04; a number below 100 gave a fiscal year-end of two or three
+    // characters, which the close wrote as the fiscal year-end date "0526  ")
+    no_month_case("a fiscal year-end of month 13", "MAPLE", 1331),
+    no_month_case("a fiscal year-end of month 20", "MAPLE", 2000),
+    no_month_case("a fiscal year-end of month 99", "MAPLE", 9931),
+    no_month_case("a fiscal year-end of five digits", "MAPLE", 10000),
+    no_month_case("a fiscal year-end of 0", "MAPLE", 0),
+    no_month_case("a fiscal year-end below 100", "MAPLE", 5),
+    no_month_case("a fiscal year-end of two digits", "MAPLE", 31),
+    no_month_case("a negative fiscal year-end", "MAPLE", -1231),
+    no_month_case("a fiscal year-end of -1", "MAPLE", -1),
+    // (before, refused as a processing date that ends no period, or closed with
+    // month 13 taken for the next January)
+    no_month_case("a 13-period fiscal year-end of month 13", "CEDAR", 1331),
+    no_month_case("a 13-period fiscal year-end of 0", "CEDAR", 0),
     // of a client with payroll: an employee or payee file holding records beside no
     // index is damaged books, refused before the files are looked at for writing
     read_only_case("a read-only employee file", "HARBR", "HARBR\\EMPLOYEE.FIL"),

@@ -78,5 +78,18 @@ TEST(DateText, CalendarDatesAreSixDigitsOfAMonthAndADayItHas) {
   }
 }
 
+// The texts the close forms from the client file's number (630 gives "0630", 5
+// gives "05", -1 gives "0-1"): four digits of a month 01 to 12 name a month, with
+// any day; nothing else does.
+TEST(DateText, FiscalYearEndsAreFourDigitsOfAMonth) {
+  for (const char* mmdd : {"1231", "0630", "0100", "0131", "1200", "1299", "0229"}) {
+    EXPECT_TRUE(is_fiscal_year_end(mmdd)) << mmdd;
+  }
+  for (const char* mmdd : {"00", "05", "031", "099", "1300", "1331", "2000", "9999", "10000",
+                           "32767", "0-1", "-1231", "-32768", "", "12 1", " 630"}) {
+    EXPECT_FALSE(is_fiscal_year_end(mmdd)) << '"' << mmdd << '"';
+  }
+}
+
 }  // namespace
 }  // namespace tq
