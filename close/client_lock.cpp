@@ -1,5 +1,6 @@
 #include "close/client_lock.h"
 
+#include <optional>
 #include <string>
 
 #include "close/refusal.h"
@@ -17,6 +18,32 @@ bool client_file_present(CloseContext& ctx) {
   return found && !found->directory && found->size > 0;
 }
 
+// One try at the lock, held by ctx when taken. A lock file that could not be made
+// or opened because access was refused (70) gives that failure back; every other
+// failure goes to the error trap as ever.
+std::optional<Failure> try_client_lock(CloseContext& ctx, const std::string& lock_file) {
+  try {
+    ctx.attempt([&] { ctx.client_lock = ctx.fs().try_lock(lock_file); });
+  } catch (const Failure& failure) {
+    if (failure.held() || failure.code() != code::kPermissionDenied) throw;
+    return failure;
+  }
+  return std::nullopt;
+}
+
+bool lock_file_there(CloseContext& ctx, const std::string& lock_file) {
+  return ctx.fs().attributes(lock_file).has_value();
+}
+
+[[noreturn]] void refuse_folder_not_writable(CloseContext& ctx) {
+  refuse_close(ctx,
+               "   The folder " + ctx.client_file("") + " cannot be written    " + kCrLf +
+                   "(it is read-only, or this user may not make files in it)." + kCrLf +
+                   "Make it writable and start the close again" + kCrLf +
+                   "Click OK to return to menu",
+               Refusal::kFileNotWritable);
+}
+
 }  // namespace
 
 void lock_client(CloseContext& ctx) {
@@ -28,14 +55,25 @@ void lock_client(CloseContext& ctx) {
                      kCrLf + "Click OK to return to menu",
                  Refusal::kNoClient);
   }
-  ctx.attempt([&] { ctx.client_lock = ctx.fs().try_lock(ctx.client_file(kCloseLockName)); });
-  if (!ctx.client_lock) {
-    refuse_close(ctx,
-                 std::string("   This client is being closed at this moment    ") + kCrLf +
-                     "(in another window or on another workstation)." + kCrLf +
-                     "Wait until that close has finished." + kCrLf + "Click OK to return to menu",
-                 Refusal::kClientBeingClosed);
+  const std::string lock_file = ctx.client_file(kCloseLockName);
+  std::optional<Failure> refused = try_client_lock(ctx, lock_file);
+  if (ctx.client_lock) return;
+  // A close holds its lock file for as long as it holds the lock. Access refused
+  // with no lock file there: the folder would not let the file be made (a
+  // read-only folder or volume, no right to make files in it); or a holder's file,
+  // which this user may not open, went with its holder just then, which one more
+  // try tells. A lock file that is there is a holder's, or one left behind.
+  if (refused && !lock_file_there(ctx, lock_file)) {
+    refused = try_client_lock(ctx, lock_file);
+    if (ctx.client_lock) return;
+    if (refused && !lock_file_there(ctx, lock_file)) refuse_folder_not_writable(ctx);
   }
+  if (refused) throw *refused;  // a lock file there that this user may not open
+  refuse_close(ctx,
+               std::string("   This client is being closed at this moment    ") + kCrLf +
+                   "(in another window or on another workstation)." + kCrLf +
+                   "Wait until that close has finished." + kCrLf + "Click OK to return to menu",
+               Refusal::kClientBeingClosed);
 }
 
 }  // namespace tq

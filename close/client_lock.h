@@ -12,8 +12,10 @@ namespace tq {
 inline constexpr const char* kCloseLockName = "\\.CLOSELOCK";
 
 // Ends the call with a message titled with the close title when the client file
-// is missing or empty (nothing is created then), or when another close of the
-// client holds the lock. Otherwise the lock is held by ctx until the call ends.
+// is missing or empty (nothing is created then), when another close of the
+// client holds the lock, or when the client's folder does not let the lock file be
+// made (nothing is made in a folder the close could not write). Otherwise the lock
+// is held by ctx until the call ends.
 void lock_client(CloseContext& ctx);
 
 }  // namespace tq

@@ -49,6 +49,12 @@ std::string not_writable(const std::string& file) {
          "Make it writable and start the close again" + kCrLf + "Click OK to return to menu";
 }
 
+std::string folder_not_writable(const std::string& folder) {
+  return "   The folder " + folder + " cannot be written    " + kCrLf +
+         "(it is read-only, or this user may not make files in it)." + kCrLf +
+         "Make it writable and start the close again" + kCrLf + "Click OK to return to menu";
+}
+
 std::string linked_copy(const std::string& file) {
   return "   The file " + file + " is a link to another place    " + kCrLf +
          "(the close would write its copy over what the link leads to)." + kCrLf +
@@ -83,6 +89,15 @@ void make_read_only(SampleClose& close, const std::string& name) {
     fs::permissions(real, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
   }
+}
+
+// A folder that refuses new files refuses the close's lock file first, which is
+// all the fault layer needs to refuse (70, nothing made), whoever runs the test.
+void make_folder_read_only(SampleClose& close, const std::string& folder, int times) {
+  close.faults.add({.operations = {Op::kLock},
+                    .path = folder + "\\.CLOSELOCK",
+                    .code = code::kPermissionDenied,
+                    .times = times});
 }
 
 // Another client's folder beside the sample, with files the prior copy clears.
@@ -202,6 +217,11 @@ const HostileCase kCases[] = {
     read_only_case("a read-only period backup of an earlier close", "MAPLE", "MAPLE\\GLCOA04"),
     read_only_case("a read-only default-client file", "MAPLE", "DEFAULT.I1"),
     read_only_case("a read-only new employee file left at a year end", "DEMO", "DEMO\\NEWEMP.FIL"),
+    {"a client folder that refuses new files", "MAPLE",
+     [](SampleClose& close) {
+       make_folder_read_only(close, close.code, FaultFileSystem::kAlways);
+       return std::make_pair(close.code, folder_not_writable(close.code));
+     }},
     {"a period backup that is a link to another client's file", "MAPLE",
      [](SampleClose& close) {
        fs::create_symlink(other_client(close) + "/GLCOA", close.dir.at("MAPLE/GLCOA04"));
@@ -264,6 +284,32 @@ TEST(HostileClient, HeldFilesAreWaitedForAndYearEndFilesCountOnlyAtAYearEnd) {
     expected["HARBR/" + std::string(name)] = {'k', 'e', 'p', 't'};
   }
   EXPECT_EQ(differences(expected, close.snapshot()), std::vector<std::string>{});
+}
+
+// Only a lock file that could not be made is the folder's doing: one that is there
+// but may not be opened stays a failure for the error trap, as before, and a
+// refusal that a second try does not meet (a holder that let go and removed its
+// file just then) stops nothing.
+TEST(HostileClient, OnlyALockFileThatCannotBeMadeIsTakenForAFolderThatRefusesNewFiles) {
+  {
+    SampleClose close("MAPLE");
+    close.dir.write_text("MAPLE/.CLOSELOCK", "");
+    make_folder_read_only(close, "MAPLE", FaultFileSystem::kAlways);
+    const Snapshot before = close.snapshot();
+    close.run(1);
+    EXPECT_EQ(outcome_words(close.outcome), "error 70 init:mclose");
+    ASSERT_EQ(close.requests.size(), 1u);
+    EXPECT_EQ(close.last().title, "init:mclose");
+    EXPECT_EQ(differences(before, close.snapshot()), std::vector<std::string>{});
+  }
+  {
+    const Undisturbed& reference = undisturbed("MAPLE");
+    SampleClose close("MAPLE");
+    make_folder_read_only(close, "MAPLE", 1);
+    close.run(4);
+    expect_undisturbed_messages(close, reference);
+    EXPECT_EQ(differences(reference.after, close.snapshot()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace
