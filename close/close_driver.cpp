@@ -2,6 +2,7 @@
 
 #include "close/confirmation.h"
 #include "close/error_trap.h"
+#include "close/files_to_change.h"
 #include "close/initialisation.h"
 #include "close/new_date.h"
 #include "close/period_files.h"
@@ -27,6 +28,7 @@ void run_steps(CloseContext& ctx) {
   open_data_files(ctx, BalanceCheck::kRefuse);
   status_screen(ctx);
   clearing_questions_and_new_date(ctx, confirmation);
+  refuse_unwritable_removal_files(ctx);
   {
     CloseContext::LocksReported driver(ctx);
     ctx.close_all();

@@ -130,6 +130,14 @@ void refuse_unwritable_files(CloseContext& ctx) {
   }
 }
 
+void refuse_unwritable_removal_files(CloseContext& ctx) {
+  // Where the initialisation foresaw the clearing, it has looked at these already.
+  if (ctx.demo() || !ctx.dates.clear_ytd || year_to_date_may_be_cleared(ctx)) return;
+  for (const std::string_view name : kTerminationFiles) {
+    refuse_unwritable_file(ctx, ctx.client_file(name));
+  }
+}
+
 void refuse_unwritable_file(CloseContext& ctx, const std::string& file) {
   if (ctx.fs().writable(file)) return;
   refuse_close(ctx,

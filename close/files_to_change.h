@@ -31,6 +31,12 @@ void refuse_prior_not_a_folder(CloseContext& ctx);
 // waited for when it is met, as always.
 void refuse_unwritable_files(CloseContext& ctx);
 
+// The same for the files of the terminated-employee removal, once the new date is
+// chosen: a date that skips past the end of a calendar year clears the year-to-date
+// figures, and with them turns the removal on, where the initialisation could not
+// foresee it. Before the period backups, so that nothing has changed yet.
+void refuse_unwritable_removal_files(CloseContext& ctx);
+
 // The same for one file: the client file, which the initialisation opens for
 // reading and writing before the rest is known.
 void refuse_unwritable_file(CloseContext& ctx, const std::string& file);

@@ -286,6 +286,33 @@ TEST(HostileClient, HeldFilesAreWaitedForAndYearEndFilesCountOnlyAtAYearEnd) {
   EXPECT_EQ(differences(expected, close.snapshot()), std::vector<std::string>{});
 }
 
+// A new date that skips past the end of a calendar year clears the year-to-date
+// figures, and so turns on the terminated-employee removal, at a close that is no
+// December close: its files are looked at once the date is chosen, before the
+// period backups and the first change (this client closes its fiscal year in June,
+// so November to February skips no fiscal year-end).
+TEST(HostileClient, YearEndFilesCountOnceADateSkippingTheYearEndIsChosen) {
+  SampleClose close("HARBR");
+  write_processing_date(close, "113026");
+  make_read_only(close, "HARBR\\oldemp.fil");
+  const Snapshot before = close.snapshot();
+
+  close.run_script(close.code, "OK\nOK\ninput 022827\nOK\n");
+
+  ASSERT_TRUE(close.mismatch.empty()) << close.mismatch;
+  EXPECT_TRUE(close.script_finished);
+  EXPECT_EQ(outcome_words(close.outcome), "refused file-not-writable");
+  EXPECT_EQ(close.last().title, "CLOSE CURRENT PERIOD FOR: HARBR");
+  EXPECT_EQ(close.last().text, not_writable("HARBR\\oldemp.fil"));
+  // Only what a close cancelled at the date leaves too: the empty files the opening
+  // of the data files makes where they were missing.
+  Snapshot after = close.snapshot();
+  std::erase_if(
+      after, [&](const auto& file) { return file.second.empty() && !before.contains(file.first); });
+  EXPECT_EQ(differences(before, after), std::vector<std::string>{});
+  expect_nothing_held(close);
+}
+
 // Only a lock file that could not be made is the folder's doing: one that is there
 // but may not be opened stays a failure for the error trap, as before, and a
 // refusal that a second try does not meet (a holder that let go and removed its

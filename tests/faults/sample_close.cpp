@@ -76,6 +76,11 @@ SampleClose::SampleClose(const std::string& sample) : real(dir.path()), faults(r
 void SampleClose::run(const std::string& argument, int answers, FileSystem* files) {
   std::string script;
   for (int i = 0; i < answers; ++i) script += "OK\n";
+  run_script(argument, script, files);
+}
+
+void SampleClose::run_script(const std::string& argument, const std::string& script,
+                             FileSystem* files) {
   std::ostringstream transcript_text;
   Transcript transcript(&transcript_text);
   ScriptedOperator ui(script, transcript);

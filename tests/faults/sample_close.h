@@ -45,6 +45,9 @@ class SampleClose {
   // layer as the close's file system when given.
   void run(const std::string& argument, int answers, FileSystem* files = nullptr);
   void run(int answers) { run(code, answers); }
+  // The same with the operator answering from an operator script.
+  void run_script(const std::string& argument, const std::string& script,
+                  FileSystem* files = nullptr);
 
   Snapshot snapshot() const;
   // A client file by name, in any case (the real path is resolved as the close does).
