@@ -179,10 +179,15 @@ std::unique_ptr<HeldLock> Win32FileSystem::try_lock(const std::string& path) {
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                     attributes_for_new(name) | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      // a file being removed by its holder refuses new openers
-      if (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_SHARING_VIOLATION) {
-        return nullptr;
+      const DWORD error = GetLastError();
+      // A file being removed by its holder refuses new openers. Refused with no file
+      // there at all, it is the folder that would not let the file be made.
+      if (error == ERROR_ACCESS_DENIED &&
+          GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES &&
+          GetLastError() == ERROR_FILE_NOT_FOUND) {
+        throw failure_for_system_error(error);
       }
+      if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) return nullptr;
       fail();
     }
     OVERLAPPED first = at(0);
