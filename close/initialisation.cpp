@@ -42,9 +42,7 @@ void read_client_file(CloseContext& ctx) {
     ctx.lib.client_name = one.name;
     client.fiscal_year_end_date = one.fiscal_year_end_date;
     client.processing_date = one.processing_date;
-    std::string year_end = std::to_string(one.fiscal_year_end);
-    if (year_end.size() < 4) year_end = "0" + year_end;  // 630 gives 0630
-    client.fiscal_year_end = year_end;
+    client.fiscal_year_end = client1::fiscal_year_end_text(one.fiscal_year_end);
     client.first_income_account = one.first_income_account;
   }
   if (size >= 2 * client1::kLength) {

@@ -1,5 +1,7 @@
 #include "records/client_record.h"
 
+#include <string>
+
 namespace tq {
 
 namespace client1 {
@@ -8,6 +10,12 @@ ClientRecord1 decode(std::span<const std::uint8_t> record) {
   return {get_text(record, kName), get_text(record, kFiscalYearEndDate),
           get_text(record, kProcessingDate), get_i16(record, kFiscalYearEnd),
           get_text(record, kFirstIncomeAccount)};
+}
+
+std::string fiscal_year_end_text(std::int16_t fiscal_year_end) {
+  std::string text = std::to_string(fiscal_year_end);
+  if (text.size() < 4) text = "0" + text;
+  return text;
 }
 
 std::vector<std::uint8_t> encode(const ClientRecord1& value,

@@ -39,6 +39,9 @@ struct ClientRecord1 {
 namespace client1 {
 // A record of kLength bytes.
 ClientRecord1 decode(std::span<const std::uint8_t> record);
+// The fiscal year-end as the close reads it, MMDD: one 0 put before a number of
+// fewer than four digits (630 gives "0630", 5 gives "05").
+std::string fiscal_year_end_text(std::int16_t fiscal_year_end);
 // The record as read (zeros where it was shorter) with the value's fields in place.
 std::vector<std::uint8_t> encode(const ClientRecord1& value,
                                  std::span<const std::uint8_t> original);

@@ -11,6 +11,8 @@
 #include <regex>
 
 #include "host/tqdata/period_ends.h"
+#include "records/client_record.h"
+#include "records/date_text.h"
 #include "records/fields.h"
 #include "records/numbers.h"
 #include "records/packed_amount.h"
@@ -589,6 +591,16 @@ DecodedFile decode_file(const std::string& path, const std::string& directory) {
       file.note = fmt::format("short file: {} of {} bytes (missing bytes read as zero)",
                               bytes.size(), rec.size());
       file.damaged = true;
+    }
+    // What the close refuses to run over, by its own rules.
+    if (bytes.size() >= client1::kLength) {
+      const ClientRecord1 one = client1::decode(all.first(client1::kLength));
+      if (!is_calendar_date(one.processing_date)) {
+        add_mark(file.records.front(), "processing date is no date", true);
+      }
+      if (!is_fiscal_year_end(client1::fiscal_year_end_text(one.fiscal_year_end))) {
+        add_mark(file.records.front(), "fiscal year-end names no month", true);
+      }
     }
     return file;
   }

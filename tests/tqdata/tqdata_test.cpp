@@ -16,6 +16,7 @@
 #include "host/tqdata/record_compare.h"
 #include "host/tqdata/record_dump.h"
 #include "records/account_record.h"
+#include "records/client_record.h"
 #include "records/fields.h"
 #include "records/index_entry.h"
 #include "records/journal_control.h"
@@ -108,6 +109,34 @@ TEST(RecordDump, DamagedFilesDumpWithMarks) {
   EXPECT_NE(dump.find("27,001.50!"), std::string::npos);
   EXPECT_NE(dump.find("short file: 10 of 302 bytes"), std::string::npos);
   EXPECT_NE(dump.find("counts 30 valid entries; the file holds only 22"), std::string::npos);
+}
+
+// A processing date or fiscal year-end the close refuses to close from is damage
+// to the dump as well, by the same rules; sound ones are not.
+TEST(RecordDump, ClientDatesTheCloseRefusesAreMarked) {
+  struct Case {
+    const char* processing_date;
+    std::int16_t fiscal_year_end;
+    bool no_date, no_month;
+  };
+  for (const Case& c : {Case{"043026", 1231, false, false}, Case{"      ", 1231, true, false},
+                        Case{"022927", 630, true, false}, Case{"043026", 2000, false, true},
+                        Case{"043026", 5, false, true}, Case{"133026", -1, true, true}}) {
+    SCOPED_TRACE(std::string(c.processing_date) + " " + std::to_string(c.fiscal_year_end));
+    test::TempDir dir;
+    const std::string client =
+        build_client(read_client_source(kSamples + "MAPLE.client"), dir.path());
+    auto record = dir.read("MAPLE/CLIENT");
+    put_text(record, client1::kProcessingDate, c.processing_date);
+    put_i16(record, client1::kFiscalYearEnd, c.fiscal_year_end);
+    dir.write("MAPLE/CLIENT", record);
+
+    const Dump dumped = tq::data::dump(client + "/CLIENT", {});
+    EXPECT_EQ(dumped.damaged, c.no_date || c.no_month);
+    EXPECT_EQ(dumped.output.find("processing date is no date") != std::string::npos, c.no_date);
+    EXPECT_EQ(dumped.output.find("fiscal year-end names no month") != std::string::npos,
+              c.no_month);
+  }
 }
 
 // The report flags as the positions printed; other characters mean not printed
