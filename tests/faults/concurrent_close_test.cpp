@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -112,27 +113,37 @@ Snapshot without_leftovers(Snapshot files) {
 }
 
 // The first close waits at its confirmation, holding the client, until the test
-// answers for it; the second starts from a few microseconds before to a few
-// milliseconds after that, meeting the first at every stage of its run. A client
-// with payroll: a second close after a completed one is refused as well (its
-// payroll files are not updated for the new period), so exactly one completes
-// whatever the order.
+// answers for it; the second runs whole before that, or starts from no time to a
+// few milliseconds after it, meeting the first at every stage of its run (however
+// slow a process is to start on a loaded machine or in a sanitizer build, the
+// first of these meets it). A client with payroll: a second close after a
+// completed one is refused as well (its payroll files are not updated for the new
+// period), so exactly one completes whatever the order.
 TEST(TwoClosesAtOnce, OneCompletesTheOtherIsRefusedAndTheFilesAreThoseOfOneClose) {
   const Undisturbed& reference = undisturbed("HARBR");
   int refused_as_locked = 0;
-  for (int offset_us = 0; offset_us < 6000; offset_us += 250) {
-    SCOPED_TRACE("second close started " + std::to_string(offset_us) + " us after the answers");
+  for (int offset_us = -250; offset_us < 6000; offset_us += 250) {
+    SCOPED_TRACE(offset_us < 0 ? std::string("second close run before the answers")
+                               : "second close started " + std::to_string(offset_us) +
+                                     " us after the answers");
     SampleClose close("HARBR");
     {
       HostProcess first(office_of(close), "HARBR", "first", /*held=*/true);
       while (!close.has(".CLOSELOCK")) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      first.answer();
-      std::this_thread::sleep_for(std::chrono::microseconds(offset_us));
-      HostProcess second(office_of(close), "HARBR", "second");
+      std::optional<HostProcess> second;
+      if (offset_us < 0) {
+        second.emplace(office_of(close), "HARBR", "second");
+        second->wait();
+        first.answer();
+      } else {
+        first.answer();
+        std::this_thread::sleep_for(std::chrono::microseconds(offset_us));
+        second.emplace(office_of(close), "HARBR", "second");
+      }
       const bool first_done = first.completed();
-      const bool second_done = second.completed();
+      const bool second_done = second->completed();
       EXPECT_NE(first_done, second_done) << "exactly one close completes";
-      if (second.refused_as_locked()) ++refused_as_locked;
+      if (second->refused_as_locked()) ++refused_as_locked;
     }
     EXPECT_EQ(differences(reference.after, close.snapshot()), std::vector<std::string>{});
   }
@@ -155,32 +166,38 @@ TEST(KilledClose, IsRefusedUntilRestoredOrRunsAsUndisturbed) {
   const Undisturbed& reference = undisturbed("HARBR");
   const std::chrono::microseconds whole = whole_close_duration("HARBR");
   constexpr int kKills = 27;
+  constexpr int kRounds = 4;
   int interrupted = 0;
-  for (int kill = 1; kill <= kKills; ++kill) {
-    const std::chrono::microseconds after = whole * kill / (kKills + 1);
-    SCOPED_TRACE("killed " + std::to_string(after.count()) + " us after its start, of " +
-                 std::to_string(whole.count()));
-    SampleClose close("HARBR");
-    {
-      HostProcess victim(office_of(close), "HARBR", "victim");
-      std::this_thread::sleep_for(after);
-      victim.kill();
+  // A machine busy with other work may stretch the start of a process past every
+  // kill of a round: then a further round kills between the earlier ones.
+  for (int round = 0; round < kRounds && (round == 0 || interrupted == 0); ++round) {
+    for (int kill = 1; kill <= kKills; ++kill) {
+      const std::chrono::microseconds after =
+          whole * (kill * kRounds + round) / ((kKills + 1) * kRounds);
+      SCOPED_TRACE("killed " + std::to_string(after.count()) + " us after its start, of " +
+                   std::to_string(whole.count()));
+      SampleClose close("HARBR");
+      {
+        HostProcess victim(office_of(close), "HARBR", "victim");
+        std::this_thread::sleep_for(after);
+        victim.kill();
+      }
+      const Snapshot left = without_leftovers(close.snapshot());
+      if (close.has(".CLOSING")) {
+        ++interrupted;
+        close.run(1);
+        ASSERT_EQ(close.requests.size(), 1u);
+        const auto result = data::restore_client(close.real, close.code, false);
+        ASSERT_TRUE(result.restored) << result.message;
+        expect_files_as_before(close);
+      } else if (differences(reference.after, left).empty()) {
+        continue;  // killed after its last change
+      }
+      close.run(4);
+      expect_undisturbed_messages(close, reference);
+      EXPECT_EQ(differences(reference.after, without_leftovers(close.snapshot())),
+                std::vector<std::string>{});
     }
-    const Snapshot left = without_leftovers(close.snapshot());
-    if (close.has(".CLOSING")) {
-      ++interrupted;
-      close.run(1);
-      ASSERT_EQ(close.requests.size(), 1u);
-      const auto result = data::restore_client(close.real, close.code, false);
-      ASSERT_TRUE(result.restored) << result.message;
-      expect_files_as_before(close);
-    } else if (differences(reference.after, left).empty()) {
-      continue;  // killed after its last change
-    }
-    close.run(4);
-    expect_undisturbed_messages(close, reference);
-    EXPECT_EQ(differences(reference.after, without_leftovers(close.snapshot())),
-              std::vector<std::string>{});
   }
   EXPECT_GT(interrupted, 0) << "no kill fell inside the changes";
 }
