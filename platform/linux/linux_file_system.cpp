@@ -73,6 +73,11 @@ std::string join(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
+std::string join_all(std::string directory, const std::vector<std::string>& names) {
+  for (const std::string& name : names) directory = join(directory, name);
+  return directory;
+}
+
 struct DirectoryName {
   std::string name;
   unsigned char type;  // DT_DIR, DT_REG, ...; DT_UNKNOWN where the system does not say
@@ -290,31 +295,29 @@ LinuxFileSystem::LinuxFileSystem(std::string base_directory) : base_(std::move(b
   if (base_.empty()) base_.push_back('.');
 }
 
+std::string LinuxFileSystem::start_of(const std::string& path) const {
+  return !path.empty() && windows_names::is_separator(path[0]) ? "/" : base_;
+}
+
+std::string LinuxFileSystem::as_written(const std::string& path) const {
+  return join_all(start_of(path), windows_names::components(path));
+}
+
 // Each component takes its existing spelling in the directory resolved so far. Two
 // tries spare that walk in the usual cases, each giving what the walk would give:
 // the name exists as written (then every component does); or all but the last
 // component do and the last exists in capitals.
-std::string LinuxFileSystem::as_written(const std::string& path) const {
-  std::string written = (!path.empty() && (path[0] == '/' || path[0] == '\\')) ? "/" : base_;
-  for (const std::string& part : windows_names::components(path)) written = join(written, part);
-  return written;
-}
-
 std::string LinuxFileSystem::resolve(const std::string& path) const {
-  std::string start = (!path.empty() && (path[0] == '/' || path[0] == '\\')) ? "/" : base_;
   const auto parts = windows_names::components(path);
-  std::string parent = start;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent = join(parent, parts[i]);
-  if (parts.empty()) return start;
+  const std::string written = join_all(start_of(path), parts);
+  if (parts.empty() || exists(written)) return written;
   const std::string& last = parts.back();
-  std::string written = join(parent, last);
-  if (exists(written)) return written;
   if (last != "..") {
-    const std::string capitals = ascii_upper(last);
-    if (capitals != last && exists(join(parent, capitals))) return join(parent, capitals);
+    const std::string capitals = join(parent_of(written), ascii_upper(last));
+    if (capitals != written && exists(capitals)) return capitals;
   }
 
-  std::string resolved = start;
+  std::string resolved = start_of(path);
   bool as_written = true;  // every component so far spelled as written
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& component = parts[i];
@@ -474,7 +477,7 @@ std::vector<DirEntry> LinuxFileSystem::list(const std::string& pattern) {
   const std::string wildcard = parts.back();
   parts.pop_back();
   std::string directory_name;
-  if (!pattern.empty() && (pattern[0] == '/' || pattern[0] == '\\')) directory_name = "/";
+  if (!pattern.empty() && windows_names::is_separator(pattern[0])) directory_name = "/";
   for (const auto& part : parts) directory_name += part + "\\";
   const std::string directory = directory_name.empty() ? base_ : resolve(directory_name);
 

@@ -36,6 +36,9 @@ class LinuxFileSystem : public FileSystem {
   std::string resolve(const std::string& path) const;
 
  private:
+  // Where a library name starts: the root for a name beginning with a separator,
+  // else the base directory.
+  std::string start_of(const std::string& path) const;
   // The Linux path of a library name taken as written, without looking at the disk.
   std::string as_written(const std::string& path) const;
 
