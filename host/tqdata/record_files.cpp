@@ -281,9 +281,8 @@ void decode_records(DecodedFile& file, const std::vector<std::uint8_t>& bytes,
                     const RecordLayout& layout) {
   const std::size_t length = layout.length;
   for (std::size_t start = 0, n = 1; start < bytes.size(); start += length, ++n) {
-    std::vector<std::uint8_t> rec(length, 0);
     const std::size_t got = std::min(length, bytes.size() - start);
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), got, rec.begin());
+    const std::vector<std::uint8_t> rec = record_copy(std::span(bytes).subspan(start, got), length);
     DecodedRecord decoded;
     decoded.number = static_cast<int>(n);
     const bool bad_amount = decode_values(file.kind, layout, rec, decoded.values);
@@ -577,8 +576,7 @@ DecodedFile decode_file(const std::string& path, const std::string& directory) {
   file.size = bytes.size();
   if (file.kind == FileKind::kClient) {
     // Two records of different layouts.
-    std::vector<std::uint8_t> rec(client1::kLength * 2, 0);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), rec.size()), rec.begin());
+    const std::vector<std::uint8_t> rec = record_copy(bytes, client1::kLength * 2);
     const std::span<const std::uint8_t> all(rec);
     for (int n = 1; n <= 2; ++n) {
       DecodedRecord record;
