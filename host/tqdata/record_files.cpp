@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "host/tqdata/period_ends.h"
+#include "platform/ascii.h"
 #include "records/client_record.h"
 #include "records/date_text.h"
 #include "records/fields.h"
@@ -24,9 +25,8 @@ namespace tq::data {
 
 namespace {
 
-std::string upper_name(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+std::string upper_name(std::string_view file_name) {
+  std::string name = ascii_upper(file_name);
   while (!name.empty() && name.back() == '.') name.pop_back();
   return name;
 }
