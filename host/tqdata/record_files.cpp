@@ -210,12 +210,12 @@ bool decode_values(FileKind kind, const RecordLayout& layout, std::span<const st
         values.push_back({name, fmt::format("{}", v), true, "", v});
         break;
       }
-      case FieldKind::kPacked:
+      case FieldKind::kPacked: {
+        const auto run = rec.subspan(field.offset, field.width);
         for (std::size_t i = 1; i <= field.count; ++i) {
-          const auto run = rec.subspan(field.offset, field.width);
           const double amount = decode_amount(run, i);
           std::string shown = show_money(amount);
-          if (run[5 * (i - 1) + 4] > 99) {  // hundredths byte above 99
+          if (run[kPackedSize * (i - 1) + 4] > 99) {  // hundredths byte above 99
             shown += "!";
             bad_amount = true;
           }
@@ -229,6 +229,7 @@ bool decode_values(FileKind kind, const RecordLayout& layout, std::span<const st
           }
         }
         break;
+      }
     }
   }
   return bad_amount;
