@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "context/working_copy.h"
 #include "host/tqdata/period_ends.h"
@@ -54,18 +57,24 @@ double book_balance(const ClientCalendar& calendar, const AccountRecord& account
   return balance;
 }
 
+// The first `limit` records of a file of records of `length` bytes, in file order,
+// through their codec; a short last record is filled with zeros.
+template <typename Decode>
+auto decode_each(const std::vector<std::uint8_t>& bytes, std::size_t length, Decode decode,
+                 std::size_t limit = SIZE_MAX) {
+  std::vector<decltype(decode(bytes))> records;
+  for (std::size_t start = 0; start < bytes.size() && records.size() < limit; start += length) {
+    const auto record = std::span(bytes).subspan(start, std::min(length, bytes.size() - start));
+    records.push_back(decode(record_copy(record, length)));
+  }
+  return records;
+}
+
 // The accounts of a chart, in file order, through the account codec.
 std::vector<AccountRecord> read_accounts(const std::string& directory) {
   const std::string path = find_in(directory, "GLCOA");
   if (path.empty()) throw std::runtime_error("no GLCOA in " + directory);
-  const auto bytes = read_bytes(path);
-  std::vector<AccountRecord> accounts;
-  for (std::size_t start = 0; start < bytes.size(); start += account::kLength) {
-    accounts.push_back(account::decode(record_copy(
-        std::span(bytes).subspan(start, std::min(account::kLength, bytes.size() - start)),
-        account::kLength)));
-  }
-  return accounts;
+  return decode_each(read_bytes(path), account::kLength, account::decode);
 }
 
 // The journal's valid lines, through the journal and control codecs: records 1
@@ -74,16 +83,10 @@ std::vector<JournalLine> read_journal(const std::string& directory) {
   const std::string journal = find_in(directory, "GLTRAN");
   const std::string control = find_in(directory, "GLTRAN.CTL");
   if (journal.empty() || control.empty()) return {};
-  const auto bytes = read_bytes(journal);
   const int count = control::decode(record_copy(read_bytes(control), control::kLength)).entry_count;
-  std::vector<JournalLine> lines;
-  for (std::size_t start = 0; start < bytes.size() && static_cast<int>(lines.size()) < count;
-       start += journal::kLength) {
-    const auto record =
-        std::span(bytes).subspan(start, std::min(journal::kLength, bytes.size() - start));
-    lines.push_back(journal::decode(record_copy(record, journal::kLength)));
-  }
-  return lines;
+  if (count <= 0) return {};
+  return decode_each(read_bytes(journal), journal::kLength, journal::decode,
+                     static_cast<std::size_t>(count));
 }
 
 void read_payroll(CloseReport& report, const DecodedFile& before, const DecodedFile& after,
