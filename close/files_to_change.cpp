@@ -20,21 +20,15 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr std::string_view kCheckControlFile = "\\CHECK.CTL";
 
-// The client's files every close opens for reading and writing or rewrites.
+// The client's files every close opens for reading and writing or rewrites, but
+// for the client file: the initialisation looks at that one before it reads it.
 constexpr std::string_view kRecordFiles[] = {
-    kClientFile,
-    kJournalFile,
-    kControlFile,
-    kAccountsFile,
-    kAccountIndexFile,
-    kCashFlowFile,
-    kCashFlowIndexFile,
-    kGrossProfitIndexFile,
-    kCheckControlFile,
-    employee_files::kIndex,
-    employee_files::kRecords,
-    payee_files::kIndex,
-    payee_files::kRecords,
+    kJournalFile,           kControlFile,
+    kAccountsFile,          kAccountIndexFile,
+    kCashFlowFile,          kCashFlowIndexFile,
+    kGrossProfitIndexFile,  kCheckControlFile,
+    employee_files::kIndex, employee_files::kRecords,
+    payee_files::kIndex,    payee_files::kRecords,
 };
 
 // The year-to-date clearing, which the terminated-employee removal needs, can only

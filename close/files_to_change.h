@@ -13,7 +13,8 @@ class CloseContext;
 
 // The files the close opens for writing, writes, cuts, renames or copies onto, by
 // full name, from the values the initialisation derived: the client's record
-// files, the period backups and the files of the terminated-employee removal where
+// files (the client file aside, looked at on its own before it is read), the
+// period backups and the files of the terminated-employee removal where
 // the close makes them (not in demo mode), and the default-client file. The copies
 // into "prior" are not among them: they depend on what the folders hold.
 std::vector<std::string> files_the_close_changes(const CloseContext& ctx);
