@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "close/refusal.h"
+#include "context/refusal.h"
 
 namespace tq {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "close/refusal.h"
 #include "context/data_files.h"
+#include "context/refusal.h"
 #include "payroll/employee_file.h"
 #include "payroll/payee_file.h"
 #include "platform/ascii.h"

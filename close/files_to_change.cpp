@@ -4,9 +4,9 @@
 
 #include "close/new_date.h"
 #include "close/period_files.h"
-#include "close/refusal.h"
 #include "context/close_context.h"
 #include "context/data_files.h"
+#include "context/refusal.h"
 #include "payroll/employee_file.h"
 #include "payroll/payee_file.h"
 #include "payroll/payroll_close.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "context/close_context.h"
+#include "context/refusal.h"
 
 namespace tq {
 
@@ -97,13 +98,12 @@ CloseMark parse_close_mark(const std::string& text) {
 
 void refuse_interrupted_close(CloseContext& ctx) {
   if (!ctx.fs().attributes(ctx.client_file(kCloseMarkName))) return;
-  ctx.close_all();
-  const std::string text = std::string("   The last close of this client did not finish    ") +
-                           kCrLf + "and its books may be partly closed." + kCrLf +
-                           "Restore the client from its prior copy (tqdata restore)" + kCrLf +
-                           "before you close it again." + kCrLf + "Click OK to return to menu";
-  ctx.ui().message_box(text, ctx.client.close_title, Buttons::kOk, Icon::kNone);
-  throw CallEnded{CloseOutcome::refused(Refusal::kLastCloseUnfinished)};
+  refuse_close(ctx,
+               std::string("   The last close of this client did not finish    ") + kCrLf +
+                   "and its books may be partly closed." + kCrLf +
+                   "Restore the client from its prior copy (tqdata restore)" + kCrLf +
+                   "before you close it again." + kCrLf + "Click OK to return to menu",
+               Refusal::kLastCloseUnfinished);
 }
 
 void mark_close_started(CloseContext& ctx) {

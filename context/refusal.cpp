@@ -1,4 +1,4 @@
-#include "close/refusal.h"
+#include "context/refusal.h"
 
 namespace tq {
 
