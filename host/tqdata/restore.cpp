@@ -7,18 +7,12 @@
 
 #include "close/client_lock.h"
 #include "context/close_mark.h"
+#include "platform/ascii.h"
 #include "platform/failure.h"
 
 namespace tq::data {
 
 namespace {
-
-std::string folded(std::string name) {
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
-}
 
 std::optional<std::string> read_text(FileSystem& files, const std::string& path) {
   std::unique_ptr<File> file;
@@ -108,9 +102,9 @@ RestoreResult restore_client(FileSystem& files, const std::string& client, bool 
     // Files the interrupted close made after its copy (the new employee index,
     // the old employee files, ...) were not there before it.
     std::set<std::string> kept;
-    for (const auto& name : names) kept.insert(folded(name));
+    for (const auto& name : names) kept.insert(ascii_upper(name));
     for (const auto& name : plain_files(files, client)) {
-      if (kept.contains(folded(name))) continue;
+      if (kept.contains(ascii_upper(name))) continue;
       files.remove(client + "\\" + name);
       ++removed;
     }
