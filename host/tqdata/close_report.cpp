@@ -18,7 +18,6 @@
 #include "platform/ascii.h"
 #include "records/account_record.h"
 #include "records/fields.h"
-#include "records/journal_control.h"
 
 namespace tq::data {
 
@@ -83,7 +82,7 @@ std::vector<JournalLine> read_journal(const std::string& directory) {
   const std::string journal = find_in(directory, "GLTRAN");
   const std::string control = find_in(directory, "GLTRAN.CTL");
   if (journal.empty() || control.empty()) return {};
-  const int count = control::decode(record_copy(read_bytes(control), control::kLength)).entry_count;
+  const int count = journal_entry_count(control);
   if (count <= 0) return {};
   return decode_each(read_bytes(journal), journal::kLength, journal::decode,
                      static_cast<std::size_t>(count));

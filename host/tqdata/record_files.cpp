@@ -334,8 +334,7 @@ void mark_journal(DecodedFile& file, const std::string& path, const std::string&
   const std::string name = upper_name(fs::path(path).filename().string());
   const std::string control = find_in(directory, name + ".CTL");
   if (control.empty()) return;
-  const auto bytes = read_bytes(control);
-  const int count = control::decode(record_copy(bytes, control::kLength)).entry_count;
+  const int count = journal_entry_count(control);
   file.note = fmt::format("the control record counts {} valid entries", count);
   for (auto& record : file.records) {
     if (record.number > count) {
@@ -543,6 +542,10 @@ std::string find_in(const std::string& directory, const std::string& name) {
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+int journal_entry_count(const std::string& control_path) {
+  return control::decode(record_copy(read_bytes(control_path), control::kLength)).entry_count;
 }
 
 const Value* value_of(const DecodedRecord& record, std::string_view label) {

@@ -71,6 +71,10 @@ struct DecodedFile {
 
 std::vector<std::uint8_t> read_bytes(const std::string& path);
 
+// The entry count of the journal control file at path: the journal's records from
+// the first up to it are its valid entries.
+int journal_entry_count(const std::string& control_path);
+
 // Decodes the file at path; `directory` (may be empty) supplies the companions
 // that give meaning: the control record's entry count for the journal, the record
 // file an index points into, the client settings that date a balance history.
