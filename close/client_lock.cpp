@@ -9,8 +9,6 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
 // A code that names no client (a folder without a client file, "..", a mistyped
 // path) must not leave empty record files behind, so this only looks.
 bool client_file_present(CloseContext& ctx) {
@@ -37,10 +35,9 @@ bool lock_file_there(CloseContext& ctx, const std::string& lock_file) {
 
 [[noreturn]] void refuse_folder_not_writable(CloseContext& ctx) {
   refuse_close(ctx,
-               "   The folder " + ctx.client_file("") + " cannot be written    " + kCrLf +
-                   "(it is read-only, or this user may not make files in it)." + kCrLf +
-                   "Make it writable and start the close again" + kCrLf +
-                   "Click OK to return to menu",
+               refusal_text("The folder " + ctx.client_file("") + " cannot be written",
+                            "(it is read-only, or this user may not make files in it).",
+                            "Make it writable and start the close again"),
                Refusal::kFileNotWritable);
 }
 
@@ -48,12 +45,11 @@ bool lock_file_there(CloseContext& ctx, const std::string& lock_file) {
 
 void lock_client(CloseContext& ctx) {
   if (!client_file_present(ctx)) {
-    refuse_close(ctx,
-                 "   There is no client " + ctx.lib.client_code + "    " + kCrLf +
-                     "(no client file in its folder)." + kCrLf +
-                     "Choose the client with Change Client or create it in Client Maintenance" +
-                     kCrLf + "Click OK to return to menu",
-                 Refusal::kNoClient);
+    refuse_close(
+        ctx,
+        refusal_text("There is no client " + ctx.lib.client_code, "(no client file in its folder).",
+                     "Choose the client with Change Client or create it in Client Maintenance"),
+        Refusal::kNoClient);
   }
   const std::string lock_file = ctx.client_file(kCloseLockName);
   std::optional<Failure> refused = try_client_lock(ctx, lock_file);
@@ -70,9 +66,9 @@ void lock_client(CloseContext& ctx) {
   }
   if (refused) throw *refused;  // a lock file there that this user may not open
   refuse_close(ctx,
-               std::string("   This client is being closed at this moment    ") + kCrLf +
-                   "(in another window or on another workstation)." + kCrLf +
-                   "Wait until that close has finished." + kCrLf + "Click OK to return to menu",
+               refusal_text("This client is being closed at this moment",
+                            "(in another window or on another workstation).",
+                            "Wait until that close has finished."),
                Refusal::kClientBeingClosed);
 }
 

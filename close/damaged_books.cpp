@@ -191,16 +191,16 @@ void check_index(CloseContext& ctx, const IndexedFile& indexed, Findings& findin
 }
 
 [[noreturn]] void refuse(CloseContext& ctx, const Findings& findings) {
-  std::string text =
-      std::string("   The books of this client are damaged    ") + kCrLf + findings.front() + kCrLf;
+  std::string found = findings.front();
   if (findings.size() > 1) {
-    text +=
-        fmt::format("({} more found besides; tqdata dump marks them all.)", findings.size() - 1) +
-        kCrLf;
+    found += kCrLf + fmt::format("({} more found besides; tqdata dump marks them all.)",
+                                 findings.size() - 1);
   }
-  text += std::string("Nothing has been changed. Repair the books before you close this client.") +
-          kCrLf + "Click OK to return to menu";
-  refuse_close(ctx, text, Refusal::kDamagedBooks);
+  refuse_close(
+      ctx,
+      refusal_text("The books of this client are damaged", found,
+                   "Nothing has been changed. Repair the books before you close this client."),
+      Refusal::kDamagedBooks);
 }
 
 }  // namespace

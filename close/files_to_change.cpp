@@ -17,7 +17,6 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr std::string_view kCheckControlFile = "\\CHECK.CTL";
 
 // The client's files every close opens for reading and writing or rewrites, but
@@ -96,10 +95,9 @@ void refuse_prior_not_a_folder(CloseContext& ctx) {
   const auto found = ctx.fs().attributes(prior);
   if (!found || (found->directory && !found->link)) return;
   refuse_close(ctx,
-               "   The folder " + prior + " is not a plain folder    " + kCrLf +
-                   "(it is a link or junction to another place, or a file)." + kCrLf +
-                   "Move it out of the way; the close makes a new prior folder" + kCrLf +
-                   "Click OK to return to menu",
+               refusal_text("The folder " + prior + " is not a plain folder",
+                            "(it is a link or junction to another place, or a file).",
+                            "Move it out of the way; the close makes a new prior folder"),
                Refusal::kPriorNotAFolder);
 }
 
@@ -116,10 +114,9 @@ void refuse_unwritable_files(CloseContext& ctx) {
     const auto found = ctx.fs().attributes(target);
     if (!found || !found->link) continue;
     refuse_close(ctx,
-                 "   The file " + target + " is a link to another place    " + kCrLf +
-                     "(the close would write its copy over what the link leads to)." + kCrLf +
-                     "Move it out of the way; the close makes a new copy" + kCrLf +
-                     "Click OK to return to menu",
+                 refusal_text("The file " + target + " is a link to another place",
+                              "(the close would write its copy over what the link leads to).",
+                              "Move it out of the way; the close makes a new copy"),
                  Refusal::kFileNotWritable);
   }
 }
@@ -135,10 +132,9 @@ void refuse_unwritable_removal_files(CloseContext& ctx) {
 void refuse_unwritable_file(CloseContext& ctx, const std::string& file) {
   if (ctx.fs().writable(file)) return;
   refuse_close(ctx,
-               "   The file " + file + " cannot be written    " + kCrLf +
-                   "(it is read-only, or this user may not change it)." + kCrLf +
-                   "Make it writable and start the close again" + kCrLf +
-                   "Click OK to return to menu",
+               refusal_text("The file " + file + " cannot be written",
+                            "(it is read-only, or this user may not change it).",
+                            "Make it writable and start the close again"),
                Refusal::kFileNotWritable);
 }
 

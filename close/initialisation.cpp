@@ -86,10 +86,9 @@ void read_client_file(CloseContext& ctx) {
     if (c < ' ' || c > '~') c = '?';
   }
   refuse_close(ctx,
-               "   The processing date \"" + slashed(shown) + "\" is not a date    " + kCrLf +
-                   "(a month of 01 to 12 and a day of that month)." + kCrLf +
-                   "Correct the processing date in Client Maintenance" + kCrLf +
-                   "Click OK to return to menu",
+               refusal_text("The processing date \"" + slashed(shown) + "\" is not a date",
+                            "(a month of 01 to 12 and a day of that month).",
+                            "Correct the processing date in Client Maintenance"),
                Refusal::kProcessingDateNoDate);
 }
 
@@ -100,11 +99,10 @@ void read_client_file(CloseContext& ctx) {
 [[noreturn]] void refuse_fiscal_year_end_no_month(CloseContext& ctx) {
   const ClientRecord1 one = client1::decode(ctx.client.record1);
   refuse_close(ctx,
-               "   The fiscal year-end " + std::to_string(one.fiscal_year_end) +
-                   " is not a month and day    " + kCrLf +
-                   "(MMDD with a month of 01 to 12, as 1231 or 0630)." + kCrLf +
-                   "Correct the fiscal year-end in Client Maintenance" + kCrLf +
-                   "Click OK to return to menu",
+               refusal_text("The fiscal year-end " + std::to_string(one.fiscal_year_end) +
+                                " is not a month and day",
+                            "(MMDD with a month of 01 to 12, as 1231 or 0630).",
+                            "Correct the fiscal year-end in Client Maintenance"),
                Refusal::kFiscalYearEndNoMonth);
 }
 
@@ -112,13 +110,12 @@ void read_client_file(CloseContext& ctx) {
 // close would name its backups "GLTRAN-2" and roll the wrong periods.
 [[noreturn]] void refuse_no_period_end(CloseContext& ctx) {
   refuse_close(ctx,
-               "   The processing date " + slashed(ctx.client.processing_date) +
-                   " is not the end of a period    " + kCrLf +
-                   "of this 13 period client (fiscal year-end " +
-                   text_part(ctx.client.fiscal_year_end, 0, 2) + "/" +
-                   text_part(ctx.client.fiscal_year_end, 2, 2) + ")." + kCrLf +
-                   "Correct the processing date in Client Maintenance" + kCrLf +
-                   "Click OK to return to menu",
+               refusal_text("The processing date " + slashed(ctx.client.processing_date) +
+                                " is not the end of a period",
+                            "of this 13 period client (fiscal year-end " +
+                                text_part(ctx.client.fiscal_year_end, 0, 2) + "/" +
+                                text_part(ctx.client.fiscal_year_end, 2, 2) + ").",
+                            "Correct the processing date in Client Maintenance"),
                Refusal::kNoPeriodEnd);
 }
 

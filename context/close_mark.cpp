@@ -99,10 +99,10 @@ CloseMark parse_close_mark(const std::string& text) {
 void refuse_interrupted_close(CloseContext& ctx) {
   if (!ctx.fs().attributes(ctx.client_file(kCloseMarkName))) return;
   refuse_close(ctx,
-               std::string("   The last close of this client did not finish    ") + kCrLf +
-                   "and its books may be partly closed." + kCrLf +
-                   "Restore the client from its prior copy (tqdata restore)" + kCrLf +
-                   "before you close it again." + kCrLf + "Click OK to return to menu",
+               refusal_text("The last close of this client did not finish",
+                            "and its books may be partly closed.",
+                            std::string("Restore the client from its prior copy (tqdata restore)") +
+                                kCrLf + "before you close it again."),
                Refusal::kLastCloseUnfinished);
 }
 
