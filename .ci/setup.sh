@@ -1,7 +1,7 @@
-# Shared by run-demo.sh, run-tests.sh and .ci/run (sourced, not run): installs the
-# Debian packages the build needs when any is missing, and builds into build/ (or
-# $TQ_BUILD). Works as root without sudo and without standard input; safe to run
-# again.
+# Shared by run-demo.sh, run-tests.sh, .ci/run and .ci/windows-tests.sh (sourced,
+# not run): installs the Debian packages the build needs when any is missing, and
+# builds into build/ (or $TQ_BUILD). Works as root without sudo and without
+# standard input; safe to run again.
 
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TQ_BUILD="$TQ_ROOT/build"
@@ -11,9 +11,12 @@ TQ_BUILD="$TQ_ROOT/build"
 TQ_PACKAGES=(cmake make g++ libfmt-dev nlohmann-json3-dev libcli11-dev googletest libgtest-dev
   libbenchmark-dev dpkg-dev file clang-format-14 clang-tidy-14)
 
+# tq_missing_packages [PACKAGE...]: those of the packages (TQ_PACKAGES when none are
+# named) that are not installed, one a line.
 tq_missing_packages() {
   local package
-  for package in "${TQ_PACKAGES[@]}"; do
+  [ "$#" -gt 0 ] || set -- "${TQ_PACKAGES[@]}"
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       echo "$package"
   done

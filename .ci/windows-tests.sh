@@ -20,19 +20,12 @@ win="${TQ_WIN32_BUILD:-$root/build-win32}"
 native="${TQ_NATIVE_BUILD:-$root/build}"
 jobs="${TQ_JOBS:-$(nproc)}"
 
+. "$root/.ci/setup.sh"
 packages=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth)
-
-missing_packages() {
-  local package
-  for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-      echo "$package"
-  done
-}
 
 install_missing() {
   local missing
-  missing="$(missing_packages | tr '\n' ' ')"
+  missing="$(tq_missing_packages "${packages[@]}" | tr '\n' ' ')"
   [ -n "${missing// /}" ] || return 0
   if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null 2>&1; then
     echo "windows-tests: missing packages, and installing them needs root on Debian: $missing" >&2
