@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "records/numbers.h"
 
 namespace tq {
@@ -43,11 +45,13 @@ int month_length(int month, bool leap) {
   }
 }
 
+bool is_digits(std::string_view text, std::size_t count) {
+  return text.size() == count &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool is_calendar_date(std::string_view mmddyy) {
-  if (mmddyy.size() != 6) return false;
-  for (const char c : mmddyy) {
-    if (c < '0' || c > '9') return false;
-  }
+  if (!is_digits(mmddyy, 6)) return false;
   const int month = date_month(mmddyy);
   const int day = date_day(mmddyy);
   return month >= 1 && month <= 12 && day >= 1 &&
@@ -55,10 +59,7 @@ bool is_calendar_date(std::string_view mmddyy) {
 }
 
 bool is_fiscal_year_end(std::string_view mmdd) {
-  if (mmdd.size() != 4) return false;
-  for (const char c : mmdd) {
-    if (c < '0' || c > '9') return false;
-  }
+  if (!is_digits(mmdd, 4)) return false;
   const int month = date_month(mmdd);
   return month >= 1 && month <= 12;
 }

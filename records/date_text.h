@@ -38,6 +38,9 @@ inline std::int16_t leap_indicator(int year) {
   return is_leap_year(year) ? 2 : 1;
 }
 
+// Whether the text is exactly `count` characters, each a digit 0 to 9.
+bool is_digits(std::string_view text, std::size_t count);
+
 // Days of a month; February has 29 days when leap is true. Months outside 1..12
 // count 30 days.
 int month_length(int month, bool leap);

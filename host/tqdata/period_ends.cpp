@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "close/period_values.h"
@@ -16,11 +15,6 @@
 namespace tq::data {
 
 namespace {
-
-bool digits(const std::string& text, std::size_t count) {
-  return text.size() == count && std::all_of(text.begin(), text.end(),
-                                             [](unsigned char c) { return std::isdigit(c) != 0; });
-}
 
 struct Date {
   int month, day, year;  // year with four digits
@@ -86,7 +80,7 @@ std::optional<ClientCalendar> read_calendar(const std::string& client_file) {
   calendar.first_income_account = one.first_income_account;
   calendar.capital_account = two.capital_account;
   std::replace(calendar.capital_account.begin(), calendar.capital_account.end(), '\0', ' ');
-  if (!digits(calendar.processing_date, 6) || !digits(calendar.fiscal_year_end, 4)) {
+  if (!is_digits(calendar.processing_date, 6) || !is_digits(calendar.fiscal_year_end, 4)) {
     return std::nullopt;
   }
   return calendar;
@@ -128,7 +122,7 @@ std::string period_end(const ClientCalendar& calendar, int back) {
 }
 
 std::string show_date(const std::string& mmddyy) {
-  if (!digits(mmddyy, 6)) return mmddyy;
+  if (!is_digits(mmddyy, 6)) return mmddyy;
   return mmddyy.substr(0, 2) + "/" + mmddyy.substr(2, 2) + "/" + mmddyy.substr(4, 2);
 }
 
