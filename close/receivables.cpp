@@ -57,10 +57,9 @@ void open_invoice_file(CloseContext& ctx, StepSlots& own) {
 }  // namespace
 
 void receivables_step(CloseContext& ctx) {
-  ctx.settle();  // the step's own slots bypass the context's file operations
   ctx.trace(kReceivablesLabel);
   try {
-    StepSlots own{ctx.file_slots};
+    StepSlots own{ctx.slots()};
     if (receivables_program_present(own)) return;
     open_invoice_file(ctx, own);
   } catch (const Failure&) {

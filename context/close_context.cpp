@@ -8,7 +8,7 @@
 namespace tq {
 
 CloseContext::CloseContext(Platform& platform_, LibraryValues& lib_)
-    : platform(platform_), lib(lib_), file_slots(platform_.files) {}
+    : platform(platform_), lib(lib_), file_slots_(platform_.files) {}
 
 std::string CloseContext::client_file(std::string_view fixed_name) const {
   return lib.data_directory + lib.client_code + std::string(fixed_name);
@@ -34,7 +34,7 @@ void CloseContext::open(int slot, std::string_view fixed_name, int record_length
   const std::string path = client_file(fixed_name);
   if (!keep_name) current_file_name = path;
   remember_length(slot, record_length);
-  attempt([&] { file_slots.open(slot, path, record_length); });
+  attempt([&] { file_slots_.open(slot, path, record_length); });
 }
 
 void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int record_length) {
@@ -44,11 +44,11 @@ void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int 
   remember_length(slot, record_length);
   attempt([&] {
     try {
-      file_slots.open(slot, path, record_length);
+      file_slots_.open(slot, path, record_length);
     } catch (const Failure& failure) {
       // Writing refused: read only. A file held elsewhere is waited for instead.
       if (failure.code() != code::kPermissionDenied || failure.held()) throw;
-      file_slots.open(slot, path, record_length, Access::kRead, Share::kExclusive);
+      file_slots_.open(slot, path, record_length, Access::kRead, Share::kExclusive);
     }
   });
 }
@@ -63,7 +63,7 @@ void CloseContext::read_into(int slot, std::int32_t record_number, Bytes& record
   if (slot == run_.slot && record_number >= run_.first && record_number < run_.next) settle();
   const auto read_settled = [&] {
     try {
-      file_slots.read_into(slot, record_number, record);
+      file_slots_.read_into(slot, record_number, record);
     } catch (const Failure&) {
       settle();
       throw;
@@ -71,8 +71,8 @@ void CloseContext::read_into(int slot, std::int32_t record_number, Bytes& record
   };
   if (!attempt(read_settled)) {
     int length = 0;
-    if (file_slots.is_open(slot)) {
-      length = file_slots.record_length(slot);
+    if (file_slots_.is_open(slot)) {
+      length = file_slots_.record_length(slot);
     } else if (slot >= 1 && slot <= FileSlots::kSlots) {
       length = requested_length_[static_cast<std::size_t>(slot)];
     }
@@ -89,9 +89,9 @@ void CloseContext::write(int slot, std::int32_t record_number,
                          std::span<const std::uint8_t> record) {
   // Only a valid write with the trap armed is gathered; any other meets its own
   // failure at once.
-  if (trap_ != TrapMode::kArmed || !lock_wait_ || record_number < 1 || !file_slots.is_open(slot)) {
+  if (trap_ != TrapMode::kArmed || !lock_wait_ || record_number < 1 || !file_slots_.is_open(slot)) {
     settle();
-    attempt([&] { file_slots.write(slot, record_number, record); });
+    attempt([&] { file_slots_.write(slot, record_number, record); });
     return;
   }
   if (!extends_run(slot, record_number)) {
@@ -103,7 +103,7 @@ void CloseContext::write(int slot, std::int32_t record_number,
     run_.file_name = current_file_name;
   }
   // Whole records, as the slot writes them: short data padded with zeros, long cut.
-  const auto length = static_cast<std::size_t>(file_slots.record_length(slot));
+  const auto length = static_cast<std::size_t>(file_slots_.record_length(slot));
   const std::size_t at = run_.records.size();
   run_.records.resize(at + length, 0);
   std::copy_n(record.begin(), std::min(record.size(), length), run_.records.data() + at);
@@ -114,7 +114,7 @@ void CloseContext::settle() {
   if (run_.slot == 0) return;
   for (;;) {
     try {
-      file_slots.write_records(run_.slot, run_.first, run_.records);
+      file_slots_.write_records(run_.slot, run_.first, run_.records);
       break;
     } catch (const Failure& failure) {
       // As the failing record's own write: a held file is waited for (the trap was
@@ -136,7 +136,7 @@ void CloseContext::settle() {
 std::uint64_t CloseContext::size(int slot) {
   settle();
   std::uint64_t length = 0;
-  attempt([&] { length = file_slots.size(slot); });
+  attempt([&] { length = file_slots_.size(slot); });
   return length;
 }
 

@@ -88,7 +88,6 @@ class CloseContext {
 
   Platform& platform;
   LibraryValues& lib;
-  FileSlots file_slots;
 
   ClientSettings client;
   PeriodValues period;
@@ -103,7 +102,12 @@ class CloseContext {
   // call returns.
   std::unique_ptr<HeldLock> client_lock;
 
-  // Both write out the gathered records first (see write below).
+  // All three write out the gathered records first (see write below). The slots
+  // are for a step that opens its files in a way the operations below do not.
+  FileSlots& slots() {
+    settle();
+    return file_slots_;
+  }
   Operator& ui() {
     settle();
     return platform.ui;
@@ -200,13 +204,14 @@ class CloseContext {
   std::uint64_t size(int slot);
   // Size / 8 rounded to the nearest whole number (half to even), as a 16-bit count.
   std::int16_t entry_count(int slot);
+  bool is_open(int slot) const { return file_slots_.is_open(slot); }
   void close(int slot) {
     settle();
-    file_slots.close(slot);
+    file_slots_.close(slot);
   }
   void close_all() {
     settle();
-    file_slots.close_all();
+    file_slots_.close_all();
   }
 
   // Whole-file operations on full paths.
@@ -237,6 +242,7 @@ class CloseContext {
   static constexpr std::size_t kRunLimit = std::size_t{256} * 1024;
   bool extends_run(int slot, std::int32_t record_number) const;
 
+  FileSlots file_slots_;
   GatheredRun run_;
   TrapMode trap_ = TrapMode::kOff;  // failures before the initialisation are ignored
   bool lock_wait_ = true;

@@ -19,12 +19,12 @@ constexpr int kNewRecordSlot = 4;
 // Opens a new file emptied: files left by an interrupted earlier run must not
 // carry stale records into the employee file.
 void open_emptied(CloseContext& ctx, int slot, std::string_view fixed_name, int record_length) {
-  ctx.settle();
+  FileSlots& slots = ctx.slots();
   const std::string path = ctx.client_file(fixed_name);
   ctx.current_file_name = path;
   ctx.attempt([&] {
-    ctx.file_slots.open(slot, path, record_length, Access::kReadWrite, Share::kExclusive,
-                        Creation::kCreateOrTruncate);
+    slots.open(slot, path, record_length, Access::kReadWrite, Share::kExclusive,
+               Creation::kCreateOrTruncate);
   });
 }
 

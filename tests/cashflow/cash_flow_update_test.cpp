@@ -181,8 +181,7 @@ TEST(CashFlowUpdate, EmptyIndexOnlyLogsAndLeavesAllFilesClosed) {
   EXPECT_EQ(f.ctx.close_log, "UPDATED CIP FILE\r\n");
   EXPECT_TRUE(f.read("TQCIP").empty());
   EXPECT_TRUE(f.read("CIP.NDX").empty());
-  for (int slot = 1; slot <= FileSlots::kSlots; ++slot)
-    EXPECT_FALSE(f.ctx.file_slots.is_open(slot));
+  for (int slot = 1; slot <= FileSlots::kSlots; ++slot) EXPECT_FALSE(f.ctx.is_open(slot));
   EXPECT_EQ(f.lib.trace_label, "5015:mclose");
 }
 

@@ -21,8 +21,7 @@ std::vector<std::string> client_directory(const CloseFixture& f) {
 }
 
 void expect_no_slot_open(const CloseFixture& f) {
-  for (int slot = 1; slot <= FileSlots::kSlots; ++slot)
-    EXPECT_FALSE(f.ctx.file_slots.is_open(slot));
+  for (int slot = 1; slot <= FileSlots::kSlots; ++slot) EXPECT_FALSE(f.ctx.is_open(slot));
 }
 
 TEST(ReceivablesStep, WithTheReceivablesProgramNothingOfTheClientIsTouched) {

@@ -190,7 +190,7 @@ TEST(DataFiles, CreatesMissingFilesAndCountsIndexEntries) {
   EXPECT_EQ(ctx.control.gross_profit_index_count, 0);
   EXPECT_EQ(ctx.control.report_flags, std::string(25, '\0'));
   EXPECT_EQ(ctx.current_file_name, "ABC\\CIP.NDX");
-  for (int slot : {3, 4, 5, 6, 7, 8, 10}) EXPECT_TRUE(ctx.file_slots.is_open(slot)) << slot;
+  for (int slot : {3, 4, 5, 6, 7, 8, 10}) EXPECT_TRUE(ctx.is_open(slot)) << slot;
   ctx.close_all();
   EXPECT_EQ(test::file_names(run.dir.at("ABC")),
             (std::vector<std::string>{"CIP.NDX", "COA.NDX", "GLCOA", "GLTRAN", "GLTRAN.CTL",
@@ -227,7 +227,7 @@ TEST_P(JournalBalance, RefusedOnlyBeforeTheLedgerIsRewritten) {
     EXPECT_EQ(run.op.requests[0].text,
               std::string("Journal is out of balance by ") + c.shown +
                   ".\r\nYou must be in balance to close !!\r\n\r\nClick OK to return to menu");
-    for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(ctx.file_slots.is_open(slot));
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(ctx.is_open(slot));
   } else {
     open_data_files(ctx, c.check);
     EXPECT_EQ(run.op.requests.size(), 0u);

@@ -48,8 +48,8 @@ TEST(PriorBackup, ResetsCheckControlAndCopiesThePlainFiles) {
   EXPECT_FALSE(f.exists("prior/sub"));
 
   EXPECT_EQ(f.lib.trace_label, "Open_files");  // the data files are open again
-  EXPECT_TRUE(f.ctx.file_slots.is_open(3));
-  EXPECT_TRUE(f.ctx.file_slots.is_open(6));
+  EXPECT_TRUE(f.ctx.is_open(3));
+  EXPECT_TRUE(f.ctx.is_open(6));
   EXPECT_EQ(f.ctx.trap_mode(), TrapMode::kArmed);
 }
 
@@ -60,7 +60,7 @@ TEST(PriorBackup, DemoModeResetsCheckControlOnlyAndLeavesTheTrapOff) {
   reset_check_control_and_back_up(f.ctx);
   EXPECT_EQ(f.file("CHECK.CTL"), text_bytes(std::string(4, '\0') + "        mnopqrstuvwx"));
   EXPECT_FALSE(f.exists("prior"));
-  EXPECT_TRUE(f.ctx.file_slots.is_open(5));
+  EXPECT_TRUE(f.ctx.is_open(5));
   EXPECT_EQ(f.ctx.trap_mode(), TrapMode::kOff);
 }
 

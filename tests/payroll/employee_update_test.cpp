@@ -80,7 +80,7 @@ TEST(EmployeeUpdate, ClearsOnlyTheGroupsTheFlagsAskFor) {
       expect_only_cleared(record_of(before, n, 332), record_of(after, n, 332), c.cleared);
     }
     EXPECT_EQ(f.ctx.close_log, "UPDATED EMPLOYEE FILE\r\n");
-    EXPECT_FALSE(f.ctx.file_slots.is_open(1) || f.ctx.file_slots.is_open(2));
+    EXPECT_FALSE(f.ctx.is_open(1) || f.ctx.is_open(2));
   }
 }
 

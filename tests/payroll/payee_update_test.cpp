@@ -134,7 +134,7 @@ TEST(PayeeUpdate, DemoModeChangesNothingButLogs) {
 TEST(PayeeUpdate, ClientWithoutPayeesGetsEmptyFilesLeftOpen) {
   CloseFixture f;
   update_payees(f.ctx);
-  EXPECT_TRUE(f.ctx.file_slots.is_open(4) && f.ctx.file_slots.is_open(5));
+  EXPECT_TRUE(f.ctx.is_open(4) && f.ctx.is_open(5));
   f.ctx.close_all();
   EXPECT_TRUE(f.read("PAYEE.idx").empty());
   EXPECT_TRUE(f.read("PAYEE.fil").empty());
