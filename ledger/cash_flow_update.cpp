@@ -18,14 +18,17 @@ namespace {
 constexpr std::string_view kCashFlowUpdateLabel = "UPDATECIP";
 constexpr std::string_view kCashFlowUpdatedLabel = "5015:mclose";
 
-// Reads the line's terms from the close, rolls the history and writes the line
-// back with its current amounts cleared.
-void roll_line(CloseContext& ctx, const CashFlowLine& line) {
+// The same for every line of the close.
+CashFlowRollTerms cash_flow_roll_terms(const CloseContext& ctx) {
+  return {periods_per_year(ctx),
+          closes_first_period(ctx.period.first_fiscal_month, ctx.period.new_period_month),
+          ctx.dates.months_advanced};
+}
+
+// Rolls the line's history and writes the line back with its current amounts
+// cleared.
+void roll_line(CloseContext& ctx, const CashFlowLine& line, const CashFlowRollTerms& terms) {
   WorkingCopy& work = ctx.work;
-  const CashFlowRollTerms terms{
-      periods_per_year(ctx),
-      closes_first_period(ctx.period.first_fiscal_month, ctx.period.new_period_month),
-      ctx.dates.months_advanced};
   work.history =
       roll_cash_flow_line(work.history, work.period_debits, work.period_adjustments, terms);
   work.period_debits = work.period_credits = work.period_adjustments = 0;
@@ -36,6 +39,7 @@ void roll_line(CloseContext& ctx, const CashFlowLine& line) {
 
 void update_cip(CloseContext& ctx) {
   CashFlowLine line;
+  const CashFlowRollTerms terms = cash_flow_roll_terms(ctx);
   ctx.trace(kCashFlowUpdateLabel);
   // The ledger has been rewritten by now, so the journal balance is not checked
   // again.
@@ -53,7 +57,7 @@ void update_cip(CloseContext& ctx) {
     if (record_number != 0) {
       read_cash_flow_line(ctx, record_number, line);
       const bool deleted = trim_right(line.description) == "***DELETED***";
-      if (!deleted && is_r_marked(line.type_codes)) roll_line(ctx, line);
+      if (!deleted && is_r_marked(line.type_codes)) roll_line(ctx, line, terms);
     }
     ++entry;
   } while (entry <= ctx.control.cash_flow_index_count);
