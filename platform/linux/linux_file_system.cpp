@@ -309,11 +309,11 @@ std::string LinuxFileSystem::as_written(const std::string& path) const {
 // component do and the last exists in capitals.
 std::string LinuxFileSystem::resolve(const std::string& path) const {
   const auto parts = windows_names::components(path);
-  const std::string written = join_all(start_of(path), parts);
+  std::string written = join_all(start_of(path), parts);
   if (parts.empty() || exists(written)) return written;
   const std::string& last = parts.back();
   if (last != "..") {
-    const std::string capitals = join(parent_of(written), ascii_upper(last));
+    std::string capitals = join(parent_of(written), ascii_upper(last));
     if (capitals != written && exists(capitals)) return capitals;
   }
 
