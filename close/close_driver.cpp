@@ -1,5 +1,6 @@
 #include "close/close_driver.h"
 
+#include "close/close_commit.h"
 #include "close/confirmation.h"
 #include "close/error_trap.h"
 #include "close/files_to_change.h"
@@ -34,6 +35,8 @@ void run_steps(CloseContext& ctx) {
     ctx.close_all();
     if (!ctx.demo()) make_period_backups(ctx);
   }
+  // From here to the commit the client's files change only in the staged image.
+  ctx.begin_staging();
   open_data_files(ctx, BalanceCheck::kRefuse);
 
   reset_check_control_and_back_up(ctx);
@@ -61,9 +64,9 @@ void run_steps(CloseContext& ctx) {
     delete_ytd_detail(ctx);
   }
   receivables_step(ctx);
+  commit_close(ctx);  // the last change is worked out: all of them reach the disk
   {
     CloseContext::LocksReported driver(ctx);
-    remove_close_mark(ctx);  // the last change is written
     show_final_message(ctx);
     ctx.close_all();
     ctx.lib.client_name.clear();
@@ -88,10 +91,14 @@ CloseOutcome run_close(Platform& platform, LibraryValues& lib, const std::string
     } catch (const Failure& earlier) {
       failure = earlier;
     }
-    run_error_trap(ctx, failure);
-    outcome = CloseOutcome::error_trap(failure.code(), lib.trace_label);
+    // Before the commit record nothing reached the books: the staged image goes.
+    const Books books = ctx.committed ? Books::kCommitted : Books::kUnchanged;
+    if (!ctx.committed) discard_staged_close(ctx);
+    run_error_trap(ctx, failure, books);
+    outcome = CloseOutcome::error_trap(failure.code(), lib.trace_label, books);
   } catch (const CallEnded& ended) {
     // the step that ended the call has shown its message
+    if (!ctx.committed) discard_staged_close(ctx);
     outcome = ended.outcome;
   }
   ctx.close_all();

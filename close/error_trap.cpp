@@ -24,8 +24,22 @@ std::string error_trap_message(int failure_code, const std::string& current_file
   return message + " -- Click OK to exit ";
 }
 
-void run_error_trap(CloseContext& ctx, const Failure& failure) {
-  const std::string message = error_trap_message(failure.code(), ctx.current_file_name);
+std::string books_line(Books books) {
+  switch (books) {
+    case Books::kUnchanged:
+      return "\r\nThe books of this client were not changed.";
+    case Books::kCommitted:
+      return "\r\nThe changes of this close are recorded: the next close of this client "
+             "completes them.";
+    case Books::kAsLeft:
+      break;
+  }
+  return "";
+}
+
+void run_error_trap(CloseContext& ctx, const Failure& failure, Books books) {
+  const std::string message =
+      error_trap_message(failure.code(), ctx.current_file_name) + books_line(books);
   ctx.close_all();
   ctx.ui().message_box(message, ctx.lib.trace_label, Buttons::kOk, Icon::kNone);
 }

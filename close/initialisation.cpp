@@ -1,6 +1,7 @@
 #include "close/initialisation.h"
 
 #include "close/client_lock.h"
+#include "close/close_commit.h"
 #include "close/confirmation.h"
 #include "close/damaged_books.h"
 #include "close/files_to_change.h"
@@ -147,7 +148,7 @@ void initialise(CloseContext& ctx) {
   if (lib.demo_mode) lib.client_code = "DEMO";
   ctx.client.close_title = "CLOSE CURRENT PERIOD FOR: " + ascii_upper(lib.client_code);
   lock_client(ctx);
-  refuse_interrupted_close(ctx);
+  settle_interrupted_close(ctx);
   refuse_damaged_books(ctx);
 
   refuse_unwritable_file(ctx, ctx.client_file(kClientFile));

@@ -11,9 +11,6 @@ namespace tq {
 
 class CloseContext;
 
-// The default-client file, in the current directory.
-inline constexpr const char* kDefaultClientFile = "DEFAULT.I1";
-
 // The period backups as (file, its backup) by full name: "\GLTRAN.CTL", "\GLTRAN",
 // "\COA.NDX" and "\GLCOA" with the two-digit current period number in the name.
 std::vector<std::pair<std::string, std::string>> period_backups(const CloseContext& ctx);

@@ -8,19 +8,35 @@
 namespace tq {
 
 CloseContext::CloseContext(Platform& platform_, LibraryValues& lib_)
-    : platform(platform_), lib(lib_), file_slots_(platform_.files) {}
+    : platform(platform_), lib(lib_), staged_files_(platform_.files), file_slots_(staged_files_) {}
+
+void CloseContext::begin_staging() {
+  settle();
+  staged_files_.begin(client_file(""), {kDefaultClientFile});
+}
 
 std::string CloseContext::client_file(std::string_view fixed_name) const {
   return lib.data_directory + lib.client_code + std::string(fixed_name);
 }
 
-bool CloseContext::wait_before_retry(const Failure& failure) {
+bool CloseContext::wait_before_retry(const Failure& failure, int& pauses, std::string_view file) {
   if (trap_ == TrapMode::kOff) return false;
   // Only a file that another opener holds is waited for; an access that is
   // refused outright would never come good, so it is reported.
   if (!failure.held() || !lock_wait_) throw failure;
+  if (++pauses % kPausesBeforeAsking == 0) ask_about_held_file(file);
   platform.files.pause_before_retry();
   return true;
+}
+
+void CloseContext::ask_about_held_file(std::string_view file) {
+  const std::string text =
+      std::string(kLockRetryText) + "\r\n" + std::string(file.empty() ? current_file_name : file);
+  // Once the commit record is written the close can only be finished: no Cancel.
+  const Answer answer = platform.ui.message_box(text, client.close_title,
+                                                committed ? Buttons::kOk : Buttons::kOkCancel,
+                                                Icon::kNone);
+  if (answer == Answer::kCancel) throw CallEnded{CloseOutcome::cancelled(Question::kHeldFile)};
 }
 
 void CloseContext::remember_length(int slot, int record_length) {
@@ -34,7 +50,7 @@ void CloseContext::open(int slot, std::string_view fixed_name, int record_length
   const std::string path = client_file(fixed_name);
   if (!keep_name) current_file_name = path;
   remember_length(slot, record_length);
-  attempt([&] { file_slots_.open(slot, path, record_length); });
+  attempt([&] { file_slots_.open(slot, path, record_length); }, path);
 }
 
 void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int record_length) {
@@ -50,7 +66,7 @@ void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int 
       if (failure.code() != code::kPermissionDenied || failure.held()) throw;
       file_slots_.open(slot, path, record_length, Access::kRead, Share::kExclusive);
     }
-  });
+  }, path);
 }
 
 Bytes CloseContext::read(int slot, std::int32_t record_number) {
@@ -112,6 +128,7 @@ void CloseContext::write(int slot, std::int32_t record_number,
 
 void CloseContext::settle() {
   if (run_.slot == 0) return;
+  int pauses = 0;
   for (;;) {
     try {
       file_slots_.write_records(run_.slot, run_.first, run_.records);
@@ -120,6 +137,14 @@ void CloseContext::settle() {
       // As the failing record's own write: a held file is waited for (the trap was
       // armed when it was gathered), anything else goes to the trap.
       if (failure.held()) {
+        if (++pauses % kPausesBeforeAsking == 0) {
+          try {
+            ask_about_held_file(run_.file_name);
+          } catch (...) {
+            run_ = GatheredRun{};  // given up: nothing gathered is to be written
+            throw;
+          }
+        }
         platform.files.pause_before_retry();
         continue;
       }
@@ -153,22 +178,22 @@ std::int16_t CloseContext::entry_count(int slot) {
 
 void CloseContext::copy(const std::string& source, const std::string& target) {
   settle();
-  attempt([&] { platform.files.copy(source, target); });
+  attempt([&] { staged_files_.copy(source, target); }, source);
 }
 
 void CloseContext::rename(const std::string& from, const std::string& to) {
   settle();
-  attempt([&] { platform.files.rename(from, to); });
+  attempt([&] { staged_files_.rename(from, to); }, from);
 }
 
 void CloseContext::write_text_file(const std::string& path, std::string_view text) {
   settle();
   attempt([&] {
     auto file =
-        platform.files.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
+        staged_files_.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     file->write(0, std::span<const std::uint8_t>(bytes, text.size()));
-  });
+  }, path);
 }
 
 void CloseContext::delete_by_pattern(const std::string& pattern) {
@@ -180,9 +205,9 @@ void CloseContext::delete_by_pattern(const std::string& pattern) {
     }
     const auto cut = dir_pattern.find_last_of("\\:");
     const std::string dir = cut == std::string::npos ? "" : dir_pattern.substr(0, cut + 1);
-    for (const DirEntry& entry : platform.files.list(dir_pattern)) {
+    for (const DirEntry& entry : staged_files_.list(dir_pattern)) {
       if (entry.directory || entry.hidden || entry.system) continue;
-      platform.files.remove(dir + entry.name);  // the first refusal ends the routine
+      staged_files_.remove(dir + entry.name);  // the first refusal ends the routine
     }
   } catch (const Failure&) {
   }
@@ -191,7 +216,7 @@ void CloseContext::delete_by_pattern(const std::string& pattern) {
 void CloseContext::make_directory(const std::string& path) {
   settle();
   try {
-    platform.files.make_directory(path);
+    staged_files_.make_directory(path);
   } catch (const Failure&) {
   }
 }

@@ -11,6 +11,14 @@
 //   - trap off: the failing operation does nothing (a read gives zero bytes) and
 //     the next statement runs;
 //   - driver statements: a lock is reported like any other failure.
+// A file held elsewhere for about two seconds is named to the operator, who may
+// try again or give the close up (before its commit, when nothing has changed).
+//
+// Staging. From the reopening of the data files after the period backups to the
+// commit, the client's files (and the default-client file) change only in memory
+// (platform/staged_file_system.h); fs() and the slots see the staged image, while
+// the restore point (period backups, "prior", the mark) goes to the disk through
+// platform.files.
 
 #include <array>
 #include <cstdint>
@@ -27,8 +35,16 @@
 #include "platform/file_slots.h"
 #include "platform/library_values.h"
 #include "platform/platform.h"
+#include "platform/staged_file_system.h"
 
 namespace tq {
+
+// What the close shows of a file that another program holds.
+inline constexpr std::string_view kLockRetryText =
+    "Someone else is using or accessing these files -- press enter to try again ";
+
+// The default-client file, in the current directory.
+inline constexpr const char* kDefaultClientFile = "DEFAULT.I1";
 
 // Thrown by a step that has ended the call on purpose (refusal, cancel): it has
 // already shown its message and closed all files. The outcome says which way out:
@@ -114,8 +130,20 @@ class CloseContext {
   }
   FileSystem& fs() {
     settle();
-    return platform.files;
+    return staged_files_;
   }
+  StagedFileSystem& staged_files() {
+    settle();
+    return staged_files_;
+  }
+  // From now on the client's files change in the staged image only.
+  void begin_staging();
+  // The names copied into "prior" by this close, part of its restore point.
+  std::vector<std::string> prior_copies;
+  // This close has written its mark.
+  bool marked = false;
+  // The commit record is on disk: from here the changes are finished, never undone.
+  bool committed = false;
   bool demo() const { return lib.demo_mode; }
   void trace(std::string_view label) { lib.trace_label.assign(label); }
 
@@ -134,17 +162,22 @@ class CloseContext {
   TrapMode trap_mode() const { return trap_; }
 
   // Runs op under the policy. Returns false when it failed with the trap off.
+  // A file held elsewhere is named by `file`, or by the current file name.
   template <typename Operation>
-  bool attempt(Operation&& op) {
+  bool attempt(Operation&& op, std::string_view file = {}) {
+    int pauses = 0;
     for (;;) {
       try {
         op();
         return true;
       } catch (const Failure& failure) {
-        if (!wait_before_retry(failure)) return false;
+        if (!wait_before_retry(failure, pauses, file)) return false;
       }
     }
   }
+  // Pauses of a wait for a held file after which the operator is asked (about two
+  // seconds).
+  static constexpr int kPausesBeforeAsking = 40;
 
   // Switches the trap off for a scope.
   class TrapOff {
@@ -228,7 +261,9 @@ class CloseContext {
   // After a failure under the policy: false when the trap is off (the operation
   // is passed over); true after the pause before trying a held file again;
   // otherwise the failure goes on to the trap.
-  bool wait_before_retry(const Failure& failure);
+  bool wait_before_retry(const Failure& failure, int& pauses, std::string_view file);
+  // After a long wait for a held file: OK tries again, Cancel ends the call.
+  void ask_about_held_file(std::string_view file);
   void remember_length(int slot, int record_length);
 
   // The records gathered by write: records run_first_ .. run_next_ - 1 of run_slot_
@@ -242,6 +277,7 @@ class CloseContext {
   static constexpr std::size_t kRunLimit = std::size_t{256} * 1024;
   bool extends_run(int slot, std::int32_t record_number) const;
 
+  StagedFileSystem staged_files_;
   FileSlots file_slots_;
   GatheredRun run_;
   TrapMode trap_ = TrapMode::kOff;  // failures before the initialisation are ignored

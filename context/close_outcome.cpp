@@ -10,12 +10,18 @@ namespace {
 constexpr std::pair<CloseEnd, const char*> kEndNames[] = {
     {CloseEnd::kCompleted, "completed"}, {CloseEnd::kDemo, "demo"},
     {CloseEnd::kCancelled, "cancelled"}, {CloseEnd::kRefused, "refused"},
-    {CloseEnd::kErrorTrap, "error"},
+    {CloseEnd::kErrorTrap, "error"},     {CloseEnd::kRecovered, "recovered"},
+};
+
+constexpr std::pair<Books, const char*> kBooksNames[] = {
+    {Books::kUnchanged, "unchanged"},
+    {Books::kCommitted, "committed"},
 };
 
 constexpr std::pair<Question, const char*> kQuestionNames[] = {
     {Question::kConfirmation, "confirmation"},
     {Question::kNewProcessingDate, "new-processing-date"},
+    {Question::kHeldFile, "held-file"},
 };
 
 constexpr std::pair<Refusal, const char*> kRefusalNames[] = {
@@ -71,6 +77,10 @@ const char* refusal_name(Refusal refusal) {
   return name_in(kRefusalNames, refusal);
 }
 
+const char* books_name(Books books) {
+  return books == Books::kAsLeft ? "" : name_in(kBooksNames, books);
+}
+
 std::string outcome_words(const CloseOutcome& outcome) {
   std::string words = end_name(outcome.end);
   switch (outcome.end) {
@@ -79,16 +89,18 @@ std::string outcome_words(const CloseOutcome& outcome) {
     case CloseEnd::kRefused:
       return words + " " + refusal_name(outcome.refusal);
     case CloseEnd::kErrorTrap:
+      if (outcome.books != Books::kAsLeft) words += std::string(" ") + books_name(outcome.books);
       return words + " " + std::to_string(outcome.error_code) + " " + outcome.step;
     case CloseEnd::kCompleted:
     case CloseEnd::kDemo:
+    case CloseEnd::kRecovered:
       break;
   }
   return words;
 }
 
 std::optional<CloseOutcome> outcome_from_words(std::string_view words) {
-  const auto [end_word, rest] = first_word(words);
+  auto [end_word, rest] = first_word(words);
   const std::optional<CloseEnd> end = value_in(kEndNames, end_word);
   if (!end) return std::nullopt;
   switch (*end) {
@@ -96,6 +108,9 @@ std::optional<CloseOutcome> outcome_from_words(std::string_view words) {
     case CloseEnd::kDemo:
       if (!rest.empty() || words.size() != end_word.size()) return std::nullopt;
       return CloseOutcome::completed(*end == CloseEnd::kDemo);
+    case CloseEnd::kRecovered:
+      if (!rest.empty() || words.size() != end_word.size()) return std::nullopt;
+      return CloseOutcome::recovered();
     case CloseEnd::kCancelled: {
       const std::optional<Question> question = value_in(kQuestionNames, rest);
       if (!question) return std::nullopt;
@@ -107,6 +122,11 @@ std::optional<CloseOutcome> outcome_from_words(std::string_view words) {
       return CloseOutcome::refused(*refusal);
     }
     case CloseEnd::kErrorTrap: {
+      Books books = Books::kAsLeft;
+      if (const auto [books_word, after] = first_word(rest); value_in(kBooksNames, books_word)) {
+        books = *value_in(kBooksNames, books_word);
+        rest = after;
+      }
       if (rest.find(' ') == std::string_view::npos) return std::nullopt;  // no step
       const auto [code_word, step] = first_word(rest);
       int code = 0;
@@ -116,7 +136,7 @@ std::optional<CloseOutcome> outcome_from_words(std::string_view words) {
           code_word.empty()) {
         return std::nullopt;
       }
-      return CloseOutcome::error_trap(code, std::string(step));
+      return CloseOutcome::error_trap(code, std::string(step), books);
     }
   }
   return std::nullopt;

@@ -16,12 +16,21 @@ enum class CloseEnd {
   kCancelled,  // the operator cancelled a question
   kRefused,    // a check refused the close before anything was changed
   kErrorTrap,  // a failure was reported by the error trap
+  kRecovered,  // an interrupted close was finished, and nothing else closed
+};
+
+// What an error trap's failure left of the books.
+enum class Books {
+  kAsLeft,     // as the steps before the failure left them (before the close staged)
+  kUnchanged,  // not changed: the staged changes were discarded
+  kCommitted,  // the changes are recorded: the next close of the client finishes them
 };
 
 // The question the operator cancelled.
 enum class Question {
   kConfirmation,       // the confirmation screen
   kNewProcessingDate,  // the new processing date
+  kHeldFile,           // a file held by another program, waited for
 };
 
 // Why the close refused to run. A new refusal adds its name to the table in
@@ -47,6 +56,7 @@ struct CloseOutcome {
   Refusal refusal = Refusal::kCapitalAccountMissing;  // kRefused only
   int error_code = 0;                                 // kErrorTrap only
   std::string step;  // kErrorTrap only: the trace label that titled the message
+  Books books = Books::kAsLeft;  // kErrorTrap only
 
   static CloseOutcome completed(bool demo) {
     return with_end(demo ? CloseEnd::kDemo : CloseEnd::kCompleted);
@@ -61,12 +71,14 @@ struct CloseOutcome {
     outcome.refusal = refusal;
     return outcome;
   }
-  static CloseOutcome error_trap(int error_code, std::string step) {
+  static CloseOutcome error_trap(int error_code, std::string step, Books books = Books::kAsLeft) {
     CloseOutcome outcome = with_end(CloseEnd::kErrorTrap);
     outcome.error_code = error_code;
     outcome.step = std::move(step);
+    outcome.books = books;
     return outcome;
   }
+  static CloseOutcome recovered() { return with_end(CloseEnd::kRecovered); }
 
   bool operator==(const CloseOutcome& other) const = default;
 
@@ -78,16 +90,18 @@ struct CloseOutcome {
   }
 };
 
-// "completed", "demo", "cancelled", "refused", "error".
+// "completed", "demo", "cancelled", "refused", "error", "recovered".
 const char* end_name(CloseEnd end);
-// "confirmation", "new-processing-date".
+// "confirmation", "new-processing-date", "held-file".
 const char* question_name(Question question);
+// "unchanged", "committed"; nothing for kAsLeft.
+const char* books_name(Books books);
 // "capital-account-missing", "journal-out-of-balance", ...
 const char* refusal_name(Refusal refusal);
 
 // The outcome as one line of words: "completed", "demo", "cancelled confirmation",
-// "refused journal-out-of-balance", "error 76 Open_files" (the step last: a trace
-// label may hold blanks). outcome_from_words reads it back; none when it is not
+// "refused journal-out-of-balance", "error 76 Open_files", "error unchanged 6 READCOA"
+// (the step last: a trace label may hold blanks), "recovered". outcome_from_words reads it back; none when it is not
 // such a line.
 std::string outcome_words(const CloseOutcome& outcome);
 std::optional<CloseOutcome> outcome_from_words(std::string_view words);

@@ -59,9 +59,11 @@ nlohmann::ordered_json return_object(const char* name, const Returned& returned)
     case CloseEnd::kErrorTrap:
       object["code"] = outcome.error_code;
       object["step"] = Transcript::text(outcome.step);
+      if (outcome.books != Books::kAsLeft) object["books"] = books_name(outcome.books);
       break;
     case CloseEnd::kCompleted:
     case CloseEnd::kDemo:
+    case CloseEnd::kRecovered:
       break;
   }
   return object;

@@ -38,6 +38,8 @@ class File {
   virtual void write(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
   virtual std::uint64_t size() = 0;
   virtual void truncate(std::uint64_t length) = 0;
+  // Makes what has been written durable: it survives a power cut once this returns.
+  virtual void sync() = 0;
 };
 
 struct DirEntry {
@@ -98,6 +100,16 @@ class FileSystem {
   virtual std::unique_ptr<HeldLock> try_lock(const std::string& path) = 0;
   // Pause before trying again an operation that failed on a file held elsewhere.
   virtual void pause_before_retry() = 0;
+
+  // Puts the file `from` in the place of `to` in one step, replacing a file of that
+  // name in any letter case; the file is then named as `to` is written. A stop at
+  // any moment leaves either the old file or the new one under the name, never
+  // neither. Durable only once the folder is synced.
+  virtual void replace(const std::string& from, const std::string& to) = 0;
+  // Makes a file's contents, or a folder's names (files made, renamed or removed
+  // in it), durable: they survive a power cut once this returns. Where the system
+  // cannot flush a file it may not write, it does what it can.
+  virtual void sync_path(const std::string& path) = 0;
 };
 
 }  // namespace tq

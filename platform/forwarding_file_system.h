@@ -36,6 +36,10 @@ class ForwardingFileSystem : public FileSystem {
     return inner_->try_lock(path);
   }
   void pause_before_retry() override { inner_->pause_before_retry(); }
+  void replace(const std::string& from, const std::string& to) override {
+    inner_->replace(from, to);
+  }
+  void sync_path(const std::string& path) override { inner_->sync_path(path); }
 
  protected:
   FileSystem& inner() const { return *inner_; }

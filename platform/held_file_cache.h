@@ -31,6 +31,7 @@ class HeldFileCache : public File {
   void write(std::uint64_t offset, std::span<const std::uint8_t> data) override;
   std::uint64_t size() override;
   void truncate(std::uint64_t length) override;
+  void sync() override { file_->sync(); }
 
  private:
   void load(std::size_t first_block, std::size_t end_block);

@@ -24,6 +24,10 @@ class CountingFile : public File {
   }
   std::uint64_t size() override { return inner_->size(); }
   void truncate(std::uint64_t length) override { inner_->truncate(length); }
+  void sync() override {
+    inner_->sync();
+    ++traffic_.syncs;
+  }
 
  private:
   std::unique_ptr<File> inner_;

@@ -13,7 +13,7 @@ namespace tq::bench {
 
 struct FileTraffic {
   std::uint64_t bytes_read = 0, bytes_written = 0;
-  std::uint64_t reads = 0, writes = 0, opens = 0, copies = 0;
+  std::uint64_t reads = 0, writes = 0, opens = 0, copies = 0, syncs = 0;
 };
 
 class CountingFileSystem : public ForwardingFileSystem {

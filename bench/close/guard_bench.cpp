@@ -16,6 +16,7 @@
 #include "bench/close/large_client.h"
 #include "bench/close/pristine_client.h"
 #include "close/client_lock.h"
+#include "close/close_commit.h"
 #include "close/damaged_books.h"
 #include "close/files_to_change.h"
 #include "close/initialisation.h"
@@ -57,7 +58,7 @@ GuardTimes run_guards(const test::TempDir& work, const std::vector<std::string>&
   GuardTimes times;
   times.lock = seconds([&] {
     lock_client(ctx);
-    refuse_interrupted_close(ctx);
+    settle_interrupted_close(ctx);
   });
   times.damage = seconds([&] { refuse_damaged_books(ctx); });
   times.writable = seconds([&] {

@@ -187,6 +187,10 @@ class LinuxFile : public File {
     if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) throw Failure(code_for_errno(errno));
   }
 
+  void sync() override {
+    if (::fdatasync(fd_) != 0) throw Failure(code_for_errno(errno));
+  }
+
  private:
   int fd_;
   Access access_;
@@ -556,6 +560,27 @@ std::unique_ptr<HeldLock> LinuxFileSystem::try_lock(const std::string& path) {
     }
   }
   return nullptr;
+}
+
+// rename() replaces in one step; a target spelled in another case is replaced under
+// its own spelling first and then given the new one, so that a stop in between
+// leaves the new file under the old spelling, never two files or none.
+void LinuxFileSystem::replace(const std::string& from, const std::string& to) {
+  const std::string old_path = resolve(from);
+  const std::string existing = resolve(to);
+  const std::string written = as_written(to);
+  if (::rename(old_path.c_str(), existing.c_str()) != 0) fail(errno, old_path);
+  if (existing != written && ::rename(existing.c_str(), written.c_str()) != 0) {
+    fail(errno, written);
+  }
+}
+
+void LinuxFileSystem::sync_path(const std::string& path) {
+  const std::string real = resolve(path.empty() ? std::string(".") : path);
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno, real);
+  FdGuard guard{fd};
+  if (::fsync(fd) != 0) throw Failure(code_for_errno(errno));
 }
 
 void LinuxFileSystem::pause_before_retry() {

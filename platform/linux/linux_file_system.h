@@ -31,6 +31,8 @@ class LinuxFileSystem : public FileSystem {
   bool writable(const std::string& path) override;
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void pause_before_retry() override;
+  void replace(const std::string& from, const std::string& to) override;
+  void sync_path(const std::string& path) override;
 
   // The Linux path a library name resolves to (for the host and for tests).
   std::string resolve(const std::string& path) const;

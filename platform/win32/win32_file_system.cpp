@@ -103,6 +103,10 @@ class Win32File : public File {
     if (!SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) fail();
   }
 
+  void sync() override {
+    if (!FlushFileBuffers(handle_)) fail();
+  }
+
  private:
   HANDLE handle_;
   Access access_;
@@ -306,8 +310,46 @@ bool Win32FileSystem::writable(const std::string& path) {
   return true;
 }
 
+// Write-through: the rename is on the disk when the call returns. A target held
+// open by another program without leave to delete it cannot be replaced (70, held).
+void Win32FileSystem::replace(const std::string& from, const std::string& to) {
+  const std::string target = system_name(to);
+  if (!MoveFileExA(system_name(from).c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    fail();
+  }
+  // A file system that kept the replaced file's spelling is given the new one.
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA(target.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FindClose(search);
+  const std::string wanted = windows_names::last_component(to);
+  if (found.cFileName == wanted) return;
+  const auto cut = target.find_last_of("\\/");
+  const std::string folder = cut == std::string::npos ? "" : target.substr(0, cut + 1);
+  if (!MoveFileExA((folder + found.cFileName).c_str(), (folder + wanted).c_str(),
+                   MOVEFILE_WRITE_THROUGH)) {
+    fail();
+  }
+}
+
+// Names are made durable by the write-through renames and the system's own journal;
+// a folder is flushed as well where the system allows it. A file is flushed through
+// a handle that may write, which a read-only file does not give: it is left to the
+// system's own writing.
+void Win32FileSystem::sync_path(const std::string& path) {
+  HANDLE handle = CreateFileA(system_name(path.empty() ? std::string(".") : path).c_str(),
+                              GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  FlushFileBuffers(handle);
+  CloseHandle(handle);
+}
+
+// As often as on Linux, so that a wait is counted in the same steps on both.
 void Win32FileSystem::pause_before_retry() {
-  Sleep(100);
+  Sleep(50);
 }
 
 }  // namespace tq

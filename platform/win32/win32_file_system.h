@@ -27,6 +27,8 @@ class Win32FileSystem : public FileSystem {
   bool writable(const std::string& path) override;
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void pause_before_retry() override;
+  void replace(const std::string& from, const std::string& to) override;
+  void sync_path(const std::string& path) override;
 };
 
 // The library's failure for a system error number (GetLastError): a sharing or

@@ -29,6 +29,7 @@ class FaultyFile : public File {
   }
   std::uint64_t size() override { return inner_->size(); }
   void truncate(std::uint64_t length) override { inner_->truncate(length); }
+  void sync() override { inner_->sync(); }
 
  private:
   FaultyFileSystem& fs_;

@@ -65,6 +65,10 @@ const char* name_of(Op op) {
       return "lock";
     case Op::kWritable:
       return "writable";
+    case Op::kSync:
+      return "sync";
+    case Op::kReplace:
+      return "replace";
   }
   return "?";
 }

@@ -27,6 +27,10 @@ class StopFile : public File {
     owner_.step("truncate", path_);
     inner_->truncate(length);
   }
+  void sync() override {
+    owner_.step("sync", path_);
+    inner_->sync();
+  }
 
  private:
   StopFileSystem& owner_;

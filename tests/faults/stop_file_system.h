@@ -61,6 +61,14 @@ class StopFileSystem : public FileSystem {
     return inner_.try_lock(path);
   }
   void pause_before_retry() override { inner_.pause_before_retry(); }
+  void replace(const std::string& from, const std::string& to) override {
+    step("replace", from);
+    inner_.replace(from, to);
+  }
+  void sync_path(const std::string& path) override {
+    step("sync folder", path);
+    inner_.sync_path(path);
+  }
 
  private:
   FileSystem& inner_;

@@ -54,6 +54,11 @@ class FaultFile : public File {
     inner_->truncate(length);
   }
 
+  void sync() override {
+    owner_.check(Op::kSync, path_);
+    inner_->sync();
+  }
+
  private:
   FaultFileSystem& owner_;
   std::unique_ptr<File> inner_;
@@ -180,6 +185,16 @@ bool FaultFileSystem::writable(const std::string& path) {
 std::unique_ptr<HeldLock> FaultFileSystem::try_lock(const std::string& path) {
   check(Op::kLock, path);
   return inner().try_lock(path);
+}
+
+void FaultFileSystem::replace(const std::string& from, const std::string& to) {
+  check(Op::kReplace, from, to);
+  inner().replace(from, to);
+}
+
+void FaultFileSystem::sync_path(const std::string& path) {
+  check(Op::kSync, path);
+  inner().sync_path(path);
 }
 
 void FaultFileSystem::pause_before_retry() {

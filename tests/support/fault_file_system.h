@@ -35,7 +35,9 @@ class FaultFileSystem : public ForwardingFileSystem {
     kMakeDirectory,
     kAttributes,
     kLock,
-    kWritable
+    kWritable,
+    kSync,     // a file's or a folder's
+    kReplace,
   };
   static constexpr int kAlways = -1;
 
@@ -93,6 +95,8 @@ class FaultFileSystem : public ForwardingFileSystem {
   bool writable(const std::string& path) override;
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void pause_before_retry() override;
+  void replace(const std::string& from, const std::string& to) override;
+  void sync_path(const std::string& path) override;
 
   // Used by the files this wrapper opens.
   void check(Op operation, const std::string& path, const std::string& other = "");
