@@ -131,7 +131,7 @@ std::shared_ptr<StagedFileSystem::Entry> StagedFileSystem::entry_of(const std::s
     entry->on_disk = listed.name;
     entry->name = listed.name;
     entry->exists = true;
-    entry->source = entry->folder + listed.name;
+    entry->source = path;  // named as the caller named it, as every later look at it
     break;
   }
   if (!entry->on_disk && inner().attributes(path)) return nullptr;  // a link, or unlistable
@@ -171,7 +171,7 @@ std::unique_ptr<File> StagedFileSystem::open(const std::string& path, Access acc
   // The file on disk under this name, opened as asked, stands for the image's file.
   std::unique_ptr<File> held;
   if (entry->on_disk) {
-    held = inner().open(entry->folder + *entry->on_disk,
+    held = inner().open(path,
                         access == Access::kRead && cutting ? Access::kReadWrite : access, share,
                         Creation::kOpenExisting);
   }
@@ -201,7 +201,9 @@ void StagedFileSystem::copy(const std::string& source, const std::string& target
   if (to_image && !to) throw Failure(code::kPathFileAccess);  // a directory there
   if (from && from->handles > 0) throw Failure::held_elsewhere();
   // A file the image has not changed is copied by the system.
-  if (from && !to && !from->changed && from->source) return inner().copy(*from->source, target);
+  if (from && !to && !from->changed && from->on_disk && from->name == *from->on_disk) {
+    return inner().copy(source, target);
+  }
 
   Bytes bytes;
   if (from) {

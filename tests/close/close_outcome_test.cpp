@@ -23,6 +23,10 @@ TEST(CloseOutcome, WordsReadBackAsTheSameOutcome) {
       // a trace label may hold blanks, and may be empty
       {CloseOutcome::error_trap(61, "FINDCOA:move amounts"), "error 61 FINDCOA:move amounts"},
       {CloseOutcome::error_trap(75, ""), "error 75 "},
+      {CloseOutcome::error_trap(6, "READCOA", Books::kUnchanged), "error unchanged 6 READCOA"},
+      {CloseOutcome::error_trap(61, "NO-ar-files", Books::kCommitted), "error committed 61 NO-ar-files"},
+      {CloseOutcome::recovered(), "recovered"},
+      {CloseOutcome::cancelled(Question::kHeldFile), "cancelled held-file"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(outcome_words(c.outcome), c.words);

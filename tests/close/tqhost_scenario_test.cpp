@@ -154,12 +154,14 @@ TEST(HostScenario, AnErrorTrapExitsSixAndNamesCodeAndStep) {
   host.dir.mkdir("ABC/GLCOA");
   EXPECT_EQ(host.run("OK\nOK\n", "close ABC"), 6);
   ASSERT_GE(host.transcript.size(), 2u);
-  EXPECT_EQ(host.transcript.rbegin()[1].at("text"), "Error  75 -- Click OK to exit ");
+  EXPECT_EQ(host.transcript.rbegin()[1].at("text"),
+            "Error  75 -- Click OK to exit \r\nThe books of this client were not changed.");
   EXPECT_EQ(host.transcript.back(), (nlohmann::json{{"op", "return"},
                                                     {"call", "CLOSEMO"},
                                                     {"outcome", "error"},
                                                     {"code", 75},
-                                                    {"step", "Open_files"}}));
+                                                    {"step", "Open_files"},
+                                                    {"books", "unchanged"}}));
 }
 
 TEST(HostScenario, AScriptThatEndsEarlyStopsTheHost) {

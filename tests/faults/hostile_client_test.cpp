@@ -324,7 +324,7 @@ TEST(HostileClient, OnlyALockFileThatCannotBeMadeIsTakenForAFolderThatRefusesNew
     make_folder_read_only(close, "MAPLE", FaultFileSystem::kAlways);
     const Snapshot before = close.snapshot();
     close.run(1);
-    EXPECT_EQ(outcome_words(close.outcome), "error 70 init:mclose");
+    EXPECT_EQ(outcome_words(close.outcome), "error unchanged 70 init:mclose");
     ASSERT_EQ(close.requests.size(), 1u);
     EXPECT_EQ(close.last().title, "init:mclose");
     EXPECT_EQ(differences(before, close.snapshot()), std::vector<std::string>{});
