@@ -137,6 +137,13 @@ void settle_interrupted_close(CloseContext& ctx) {
   ctx.attempt([&] { text = read_text(disk, mark_path); }, mark_path);
   if (!text) return;
   const CloseMark mark = parse_close_mark(*text);
+  const MarkPlaces places = places_of(ctx);
+  // Cut short in its first stage, the mark was written before any change, by a
+  // close of either kind.
+  if (!mark.staged && !mark.check_control_saved) {
+    ctx.attempt([&] { clear_uncommitted(disk, places, mark); }, mark_path);
+    return;
+  }
   if (!mark.staged) {
     refuse_close(ctx,
                  refusal_text("The last close of this client did not finish",
@@ -145,7 +152,6 @@ void settle_interrupted_close(CloseContext& ctx) {
                               "before you close it again."),
                  Refusal::kLastCloseUnfinished);
   }
-  const MarkPlaces places = places_of(ctx);
   if (!mark.committed) {
     // The books were never changed in place: the close starts afresh.
     ctx.attempt([&] { clear_uncommitted(disk, places, mark); }, mark_path);

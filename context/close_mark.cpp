@@ -103,9 +103,9 @@ std::string close_mark_start_text(const std::string& client_code,
                                   const std::optional<std::vector<std::uint8_t>>& default_client) {
   return "The close of " + client_code +
          " did not finish: the next close of it finishes or clears it away." + kCrLf +
-         std::string(kCheckControlLine) + hex_or_none(check_control) + kCrLf +
-         std::string(kDefaultClientLine) + hex_or_none(default_client) + kCrLf +
-         std::string(kStaged) + kCrLf;
+         std::string(kStaged) + kCrLf + std::string(kCheckControlLine) +
+         hex_or_none(check_control) + kCrLf + std::string(kDefaultClientLine) +
+         hex_or_none(default_client) + kCrLf;
 }
 
 std::string close_mark_prior_text(const std::vector<std::string>& prior_files) {
@@ -174,6 +174,7 @@ CloseMark parse_close_mark(const std::string& text) {
 
 void append_to_close_mark(CloseContext& ctx, const std::string& text) {
   const std::string path = ctx.client_file(kCloseMarkName);
+  ctx.marked = true;  // whatever part of it reaches the disk is this close's
   ctx.attempt([&] {
     const bool made = !ctx.platform.files.attributes(path);
     auto file = ctx.platform.files.open(path, Access::kWrite, Share::kExclusive, Creation::kAppend);
@@ -182,7 +183,6 @@ void append_to_close_mark(CloseContext& ctx, const std::string& text) {
     file->sync();
     if (made) ctx.platform.files.sync_path(ctx.client_file(""));
   });
-  ctx.marked = true;
 }
 
 void mark_close_started(CloseContext& ctx) {

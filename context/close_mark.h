@@ -8,9 +8,9 @@
 // (context/close_commit.h). The mark is written in stages, each an append made
 // durable before the close goes on, so that a stop while writing one leaves what
 // was written before whole:
-//   1. before the check control record is reset: the check control file and the
-//      default-client file as they were, and the line "STAGED" (the books change
-//      only at the commit);
+//   1. before the check control record is reset: the line "STAGED" (the books
+//      change only at the commit), the check control file and the default-client
+//      file as they were;
 //   2. once every file is copied into "prior": the names copied, then the line
 //      "PRIOR COPIED";
 //   3. before the new files are written beside the old ones: their names;

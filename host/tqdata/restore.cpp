@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "close/client_lock.h"
+#include "close/close_commit.h"
 #include "context/close_mark.h"
 #include "platform/ascii.h"
 #include "platform/failure.h"
@@ -46,6 +47,15 @@ std::vector<std::string> plain_files(FileSystem& files, const std::string& folde
   return names;
 }
 
+// The folder above a client folder, with its separator; "" for the current folder.
+std::string office_prefix_of(const std::string& client) {
+  std::string folder = client;
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  const auto cut = folder.find_last_of("\\/");
+  if (cut == std::string::npos) return "";
+  return folder.substr(0, cut + 1);
+}
+
 RestoreResult refused(const std::string& why) {
   return {false, why + "; nothing was changed"};
 }
@@ -65,6 +75,21 @@ RestoreResult restore_client(FileSystem& files, const std::string& client, bool 
   // A mark that does not hold the check control file yet was cut short before the
   // close changed anything: taking it away is all there is to do.
   const CloseMark mark = mark_text ? parse_close_mark(*mark_text) : CloseMark{};
+  // A close that staged its changes changed nothing in place: what it left is
+  // finished or cleared away, as its next close would. The office is taken to be
+  // the folder above the client's.
+  if (mark.staged) {
+    const MarkPlaces places{client, office_prefix_of(client)};
+    if (mark.committed) {
+      finish_commit(files, places, mark);
+      return {true, "finished the interrupted close of " + client + ": period " +
+                        mark.closed_period + " is closed, the new processing date is " +
+                        mark.new_processing_date};
+    }
+    clear_uncommitted(files, places, mark);
+    return {true, "cleared away the interrupted close of " + client +
+                      ": it had not changed the books, which are as they were before it"};
+  }
   const bool from_prior = mark.prior_complete || !mark_text;
   if (from_prior) {
     const auto prior_found = files.attributes(prior);

@@ -1,8 +1,13 @@
 #pragma once
-// Puts back a client whose close did not finish, from the restore point that
-// close left: the files it copied into "prior" and its mark (the check control
-// file as it was, and the names copied). Afterwards the client folder holds its
-// files exactly as they were before that close, its period backups besides.
+// Puts right a client whose close did not finish. A close that staged its changes
+// (every close of this library) left either a whole commit record, which is
+// finished, or changes only in memory, whose leftovers (new files beside the old
+// ones, the mark) are cleared away: the client is then closed once, or as it was
+// before that close. A mark of a close that changed the books in place is put back
+// from the restore point that close left: the files it copied into "prior" and its
+// mark (the check control file as it was, and the names copied); afterwards the
+// client folder holds its files exactly as they were before that close, its period
+// backups besides.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 // Closes of one client in real processes of the host program: two started
 // together, at offsets that make them meet at every stage, and closes killed part
-// way. One close of a client runs at a time; a killed close is never run over.
+// way. One close of a client runs at a time; a killed close is finished or started
+// afresh by the next one, never run over.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/tqdata/restore.h"
+#include "tests/faults/rerun.h"
 #include "tests/faults/expectations.h"
 
 namespace tq::faults {
@@ -162,7 +163,7 @@ std::chrono::microseconds whole_close_duration(const std::string& code) {
                                                                start);
 }
 
-TEST(KilledClose, IsRefusedUntilRestoredOrRunsAsUndisturbed) {
+TEST(KilledClose, IsFinishedOrStartedAfreshByTheNextClose) {
   const Undisturbed& reference = undisturbed("HARBR");
   const std::chrono::microseconds whole = whole_close_duration("HARBR");
   constexpr int kKills = 27;
@@ -185,18 +186,10 @@ TEST(KilledClose, IsRefusedUntilRestoredOrRunsAsUndisturbed) {
       const Snapshot left = without_leftovers(close.snapshot());
       if (close.has(".CLOSING")) {
         ++interrupted;
-        close.run(1);
-        ASSERT_EQ(close.requests.size(), 1u);
-        const auto result = data::restore_client(close.real, close.code, false);
-        ASSERT_TRUE(result.restored) << result.message;
-        expect_files_as_before(close);
       } else if (differences(reference.after, left).empty()) {
         continue;  // killed after its last change
       }
-      close.run(4);
-      expect_undisturbed_messages(close, reference);
-      EXPECT_EQ(differences(reference.after, without_leftovers(close.snapshot())),
-                std::vector<std::string>{});
+      expect_rerun_gives_one_close(close, "HARBR", reference, without_leftovers);
     }
   }
   EXPECT_GT(interrupted, 0) << "no kill fell inside the changes";

@@ -27,10 +27,7 @@ class StopFile : public File {
     owner_.step("truncate", path_);
     inner_->truncate(length);
   }
-  void sync() override {
-    owner_.step("sync", path_);
-    inner_->sync();
-  }
+  void sync() override { owner_.step("sync", path_); }  // as sync_path
 
  private:
   StopFileSystem& owner_;

@@ -65,10 +65,8 @@ class StopFileSystem : public FileSystem {
     step("replace", from);
     inner_.replace(from, to);
   }
-  void sync_path(const std::string& path) override {
-    step("sync folder", path);
-    inner_.sync_path(path);
-  }
+  // Counted, not made: a stop is a process that dies, which loses nothing synced or not.
+  void sync_path(const std::string& path) override { step("sync folder", path); }
 
  private:
   FileSystem& inner_;

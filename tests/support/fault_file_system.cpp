@@ -54,10 +54,9 @@ class FaultFile : public File {
     inner_->truncate(length);
   }
 
-  void sync() override {
-    owner_.check(Op::kSync, path_);
-    inner_->sync();
-  }
+  // Recorded, not made: the files of a test need not outlast a power cut, and
+  // syncing them would only slow the tests.
+  void sync() override { owner_.check(Op::kSync, path_); }
 
  private:
   FaultFileSystem& owner_;
@@ -193,8 +192,7 @@ void FaultFileSystem::replace(const std::string& from, const std::string& to) {
 }
 
 void FaultFileSystem::sync_path(const std::string& path) {
-  check(Op::kSync, path);
-  inner().sync_path(path);
+  check(Op::kSync, path);  // recorded, not made, as a file's sync
 }
 
 void FaultFileSystem::pause_before_retry() {
