@@ -194,8 +194,8 @@ void commit_close(CloseContext& ctx) {
       ctx.attempt(
           [&] {
             made.push_back(path);
-            auto file = disk.open(path, Access::kWrite, Share::kExclusive,
-                                  Creation::kCreateOrTruncate);
+            auto file =
+                disk.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
             file->write(0, *plan.writes[i].bytes);
             file->sync();
           },

@@ -33,9 +33,8 @@ void CloseContext::ask_about_held_file(std::string_view file) {
   const std::string text =
       std::string(kLockRetryText) + "\r\n" + std::string(file.empty() ? current_file_name : file);
   // Once the commit record is written the close can only be finished: no Cancel.
-  const Answer answer = platform.ui.message_box(text, client.close_title,
-                                                committed ? Buttons::kOk : Buttons::kOkCancel,
-                                                Icon::kNone);
+  const Answer answer = platform.ui.message_box(
+      text, client.close_title, committed ? Buttons::kOk : Buttons::kOkCancel, Icon::kNone);
   if (answer == Answer::kCancel) throw CallEnded{CloseOutcome::cancelled(Question::kHeldFile)};
 }
 
@@ -58,15 +57,17 @@ void CloseContext::open_falling_back(int slot, std::string_view fixed_name, int 
   const std::string path = client_file(fixed_name);
   current_file_name = path;
   remember_length(slot, record_length);
-  attempt([&] {
-    try {
-      file_slots_.open(slot, path, record_length);
-    } catch (const Failure& failure) {
-      // Writing refused: read only. A file held elsewhere is waited for instead.
-      if (failure.code() != code::kPermissionDenied || failure.held()) throw;
-      file_slots_.open(slot, path, record_length, Access::kRead, Share::kExclusive);
-    }
-  }, path);
+  attempt(
+      [&] {
+        try {
+          file_slots_.open(slot, path, record_length);
+        } catch (const Failure& failure) {
+          // Writing refused: read only. A file held elsewhere is waited for instead.
+          if (failure.code() != code::kPermissionDenied || failure.held()) throw;
+          file_slots_.open(slot, path, record_length, Access::kRead, Share::kExclusive);
+        }
+      },
+      path);
 }
 
 Bytes CloseContext::read(int slot, std::int32_t record_number) {
@@ -188,12 +189,14 @@ void CloseContext::rename(const std::string& from, const std::string& to) {
 
 void CloseContext::write_text_file(const std::string& path, std::string_view text) {
   settle();
-  attempt([&] {
-    auto file =
-        staged_files_.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    file->write(0, std::span<const std::uint8_t>(bytes, text.size()));
-  }, path);
+  attempt(
+      [&] {
+        auto file = staged_files_.open(path, Access::kWrite, Share::kExclusive,
+                                       Creation::kCreateOrTruncate);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        file->write(0, std::span<const std::uint8_t>(bytes, text.size()));
+      },
+      path);
 }
 
 void CloseContext::delete_by_pattern(const std::string& pattern) {

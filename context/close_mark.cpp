@@ -83,8 +83,8 @@ std::optional<std::vector<std::uint8_t>> read_whole(CloseContext& ctx, const std
     saved.reset();
     std::unique_ptr<File> file;
     try {
-      file = ctx.platform.files.open(path, Access::kRead, Share::kExclusive,
-                                     Creation::kOpenExisting);
+      file =
+          ctx.platform.files.open(path, Access::kRead, Share::kExclusive, Creation::kOpenExisting);
     } catch (const Failure& failure) {
       if (failure.code() == code::kFileNotFound) return;
       throw;

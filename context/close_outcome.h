@@ -55,7 +55,7 @@ struct CloseOutcome {
   Question question = Question::kConfirmation;        // kCancelled only
   Refusal refusal = Refusal::kCapitalAccountMissing;  // kRefused only
   int error_code = 0;                                 // kErrorTrap only
-  std::string step;  // kErrorTrap only: the trace label that titled the message
+  std::string step;              // kErrorTrap only: the trace label that titled the message
   Books books = Books::kAsLeft;  // kErrorTrap only
 
   static CloseOutcome completed(bool demo) {
@@ -101,8 +101,8 @@ const char* refusal_name(Refusal refusal);
 
 // The outcome as one line of words: "completed", "demo", "cancelled confirmation",
 // "refused journal-out-of-balance", "error 76 Open_files", "error unchanged 6 READCOA"
-// (the step last: a trace label may hold blanks), "recovered". outcome_from_words reads it back; none when it is not
-// such a line.
+// (the step last: a trace label may hold blanks), "recovered". outcome_from_words reads it back;
+// none when it is not such a line.
 std::string outcome_words(const CloseOutcome& outcome);
 std::optional<CloseOutcome> outcome_from_words(std::string_view words);
 

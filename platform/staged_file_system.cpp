@@ -171,9 +171,8 @@ std::unique_ptr<File> StagedFileSystem::open(const std::string& path, Access acc
   // The file on disk under this name, opened as asked, stands for the image's file.
   std::unique_ptr<File> held;
   if (entry->on_disk) {
-    held = inner().open(path,
-                        access == Access::kRead && cutting ? Access::kReadWrite : access, share,
-                        Creation::kOpenExisting);
+    held = inner().open(path, access == Access::kRead && cutting ? Access::kReadWrite : access,
+                        share, Creation::kOpenExisting);
   }
   if (!entry->exists) {
     entry->exists = true;
@@ -215,7 +214,8 @@ void StagedFileSystem::copy(const std::string& source, const std::string& target
     bytes.resize(file->read(0, bytes));
   }
   if (!to) {
-    auto file = inner().open(target, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
+    auto file =
+        inner().open(target, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
     file->write(0, bytes);
     return;
   }

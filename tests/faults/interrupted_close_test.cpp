@@ -12,12 +12,12 @@
 #include <set>
 
 #include "context/close_mark.h"
+#include "host/tqdata/restore.h"
 #include "platform/ascii.h"
 #include "tests/faults/expectations.h"
 #include "tests/faults/power_cut_file_system.h"
 #include "tests/faults/rerun.h"
 #include "tests/faults/stop_file_system.h"
-#include "host/tqdata/restore.h"
 
 namespace tq::faults {
 namespace {
@@ -37,8 +37,8 @@ void PrintTo(const StopCase& c, std::ostream* out) {
 void expect_books_as_before(const SampleClose& close) {
   const std::string nn = backup_number(close.code);
   std::set<std::string> copies;
-  for (const std::string& name : {"GLTRAN" + nn, "GLTRAN" + nn + ".CTL", "COA" + nn + ".NDX",
-                                  "GLCOA" + nn}) {
+  for (const std::string& name :
+       {"GLTRAN" + nn, "GLTRAN" + nn + ".CTL", "COA" + nn + ".NDX", "GLCOA" + nn}) {
     copies.insert(ascii_upper(close.code + "/" + name));
   }
   const Snapshot now = close.snapshot();
@@ -200,14 +200,16 @@ TEST(CommitOrder, SyncsWhatRecoveryNeedsBeforeAnyOriginalIsReplaced) {
                                    [](const auto& call) { return call.operation == Op::kWrite; });
     ASSERT_NE(last_write, calls.rend());
     EXPECT_EQ(last_write->path, sample + "\\.CLOSING");
-    const auto mark_synced =
-        std::find_if(last_write.base(), first_change, [&](const auto& call) {
-          return call.operation == Op::kSync && call.path == sample + "\\.CLOSING";
-        });
+    const auto mark_synced = std::find_if(last_write.base(), first_change, [&](const auto& call) {
+      return call.operation == Op::kSync && call.path == sample + "\\.CLOSING";
+    });
     EXPECT_NE(mark_synced, first_change) << "the commit record is not synced";
-    EXPECT_TRUE(std::any_of(last_write.base(), first_change, [&](const auto& call) {
-      return call.operation == Op::kSync && call.path == sample;
-    }) || synced_before(sample)) << "the client folder is never synced";
+    EXPECT_TRUE(std::any_of(last_write.base(), first_change,
+                            [&](const auto& call) {
+                              return call.operation == Op::kSync && call.path == sample;
+                            }) ||
+                synced_before(sample))
+        << "the client folder is never synced";
   }
 }
 

@@ -71,7 +71,8 @@ void PowerCutFileSystem::step(const char* what, const std::string& path) {
 PowerCutFileSystem::NodePtr PowerCutFileSystem::current(const std::string& real_path) {
   if (const auto found = now_.find(real_path); found != now_.end()) return found->second;
   NodePtr node;
-  if (auto contents = read_real(real_path)) node = std::make_shared<Node>(Node{std::move(*contents)});
+  if (auto contents = read_real(real_path))
+    node = std::make_shared<Node>(Node{std::move(*contents)});
   now_[real_path] = node;
   durable_.emplace(real_path, node);
   return node;
@@ -90,8 +91,8 @@ void PowerCutFileSystem::moved(const std::string& from_real, const std::string& 
   now_[from_real] = nullptr;
 }
 
-std::unique_ptr<File> PowerCutFileSystem::open(const std::string& path, Access access,
-                                               Share share, Creation creation) {
+std::unique_ptr<File> PowerCutFileSystem::open(const std::string& path, Access access, Share share,
+                                               Creation creation) {
   step("open", path);
   const std::string before = real_.resolve(path);
   const bool existed = current(before) != nullptr;

@@ -397,5 +397,41 @@ TEST_F(LinuxFileSystemTest, ReadOnlyFilesAreNotWritable) {
   ::chmod(dir.at("ABC/GLCOA").c_str(), 0644);
 }
 
+// A replacement keeps the new file's contents under the name as written, whatever
+// the spelling of the file it replaces; syncs of files, folders and the current
+// folder succeed and change nothing.
+TEST_F(LinuxFileSystemTest, ReplaceTakesThePlaceOfAnyCaseAndSyncsChangeNothing) {
+  struct Case {
+    const char* existing;  // "" for none
+    const char* target;
+    const char* left;  // the name on disk afterwards
+  };
+  const Case cases[] = {
+      {"EMPLOYEE.FIL", "ABC\\EMPLOYEE.FIL", "EMPLOYEE.FIL"},
+      {"EMPLOYEE.FIL", "ABC\\employee.fil", "employee.fil"},
+      {"", "ABC\\oldemp.fil", "oldemp.fil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    test::TempDir fresh;
+    LinuxFileSystem files(fresh.path());
+    fresh.mkdir("ABC");
+    if (*c.existing != '\0') fresh.write_text(std::string("ABC/") + c.existing, "old");
+    fresh.write_text("ABC/.NEW.tqnew", "new");
+    files.replace("ABC\\.NEW.tqnew", c.target);
+    EXPECT_FALSE(fresh.exists("ABC/.NEW.tqnew"));
+    EXPECT_EQ(fresh.read_text(std::string("ABC/") + c.left), "new");
+    if (*c.existing != '\0' && std::string(c.existing) != c.left) {
+      EXPECT_FALSE(fresh.exists(std::string("ABC/") + c.existing));
+    }
+    files.sync_path(std::string("ABC\\") + c.left);
+    files.sync_path("ABC");
+    files.sync_path("");
+    EXPECT_EQ(fresh.read_text(std::string("ABC/") + c.left), "new");
+  }
+  EXPECT_EQ(code_of([&] { fs.replace("ABC\\missing", "ABC\\GLCOA"); }), code::kPathNotFound);
+  EXPECT_EQ(code_of([&] { fs.sync_path("nowhere"); }), code::kFileNotFound);
+}
+
 }  // namespace
 }  // namespace tq
