@@ -76,15 +76,24 @@ std::string shown_date(const std::string& mmddyy) {
 // is replaced.
 void sync_restore_point(CloseContext& ctx) {
   FileSystem& disk = ctx.platform.files;
-  ctx.attempt([&] {
-    for (const auto& [file, backup] : period_backups(ctx)) {
-      if (disk.attributes(backup)) disk.sync_path(backup);
-    }
-    const std::string prior = ctx.client_file("\\prior");
-    for (const std::string& name : ctx.prior_copies) disk.sync_path(prior + "\\" + name);
-    if (!ctx.prior_copies.empty()) disk.sync_path(prior);
-    disk.sync_path(ctx.client_file(""));
-  });
+  for (const auto& [file, backup] : period_backups(ctx)) {
+    ctx.attempt(
+        [&] {
+          if (disk.attributes(backup)) disk.sync_path(backup);
+        },
+        backup);
+  }
+  const std::string prior = ctx.client_file("\\prior");
+  for (const std::string& name : ctx.prior_copies) {
+    const std::string copy = prior + "\\" + name;
+    ctx.attempt([&] { disk.sync_path(copy); }, copy);
+  }
+  ctx.attempt(
+      [&] {
+        if (!ctx.prior_copies.empty()) disk.sync_path(prior);
+        disk.sync_path(ctx.client_file(""));
+      },
+      prior);
 }
 
 }  // namespace
@@ -101,22 +110,37 @@ std::string staged_copy_path(const MarkPlaces& places, const MarkedFile& file) {
   return places.client_folder + "\\." + file.name + std::string(kStagedSuffix);
 }
 
-void finish_commit(FileSystem& files, const MarkPlaces& places, const CloseMark& mark) {
+void finish_commit(FileSystem& files, const MarkPlaces& places, const CloseMark& mark,
+                   const CommitStep& run) {
+  const auto each = [&](const std::string& file, const std::function<void()>& step) {
+    if (run) {
+      run(file, step);
+    } else {
+      step();
+    }
+  };
   for (const MarkedFile& file : mark.removed) {
     const std::string path = marked_path(places, file);
-    if (files.attributes(path)) files.remove(path);
+    each(path, [&] {
+      if (files.attributes(path)) files.remove(path);
+    });
   }
   for (const MarkedFile& file : mark.replaced) {
+    const std::string path = marked_path(places, file);
     const std::string staged = staged_copy_path(places, file);
-    if (files.attributes(staged)) files.replace(staged, marked_path(places, file));
-  }
-  files.sync_path(places.client_folder);
-  if (has_office_file(mark.replaced) || has_office_file(mark.removed)) {
-    files.sync_path(office_folder(places));
+    each(path, [&] {
+      if (files.attributes(staged)) files.replace(staged, path);
+    });
   }
   const std::string mark_path = places.client_folder + kCloseMarkName;
-  if (files.attributes(mark_path)) files.remove(mark_path);
-  files.sync_path(places.client_folder);
+  each(mark_path, [&] {
+    files.sync_path(places.client_folder);
+    if (has_office_file(mark.replaced) || has_office_file(mark.removed)) {
+      files.sync_path(office_folder(places));
+    }
+    if (files.attributes(mark_path)) files.remove(mark_path);
+    files.sync_path(places.client_folder);
+  });
 }
 
 void clear_uncommitted(FileSystem& files, const MarkPlaces& places, const CloseMark& mark) {
@@ -157,7 +181,8 @@ void settle_interrupted_close(CloseContext& ctx) {
     ctx.attempt([&] { clear_uncommitted(disk, places, mark); }, mark_path);
     return;
   }
-  ctx.attempt([&] { finish_commit(disk, places, mark); }, mark_path);
+  finish_commit(disk, places, mark,
+                [&](const std::string& file, const auto& step) { ctx.attempt(step, file); });
   ctx.close_all();
   ctx.ui().message_box(
       refusal_text("The last close of this client was interrupted",
@@ -199,7 +224,7 @@ void commit_close(CloseContext& ctx) {
             file->write(0, *plan.writes[i].bytes);
             file->sync();
           },
-          path);
+          marked_path(places, written[i]));
     }
     ctx.attempt([&] {
       disk.sync_path(places.client_folder);
@@ -226,7 +251,8 @@ void commit_close(CloseContext& ctx) {
   }
   ctx.committed = true;
   staged.end();
-  ctx.attempt([&] { finish_commit(disk, places, record); });
+  finish_commit(disk, places, record,
+                [&](const std::string& file, const auto& step) { ctx.attempt(step, file); });
 }
 
 void discard_staged_close(CloseContext& ctx) {

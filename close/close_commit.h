@@ -14,6 +14,7 @@
 // when the commit record is whole, and otherwise clears away what steps 2 and 3
 // left: the books were never changed then.
 
+#include <functional>
 #include <string>
 
 #include "context/close_mark.h"
@@ -36,9 +37,15 @@ struct MarkPlaces {
 std::string marked_path(const MarkPlaces& places, const MarkedFile& file);
 std::string staged_copy_path(const MarkPlaces& places, const MarkedFile& file);
 
+// Runs one step of the commit on the file named (as the operator knows it: the
+// file replaced or removed, never the hidden new file); the close runs each under
+// its error policy, so that a held file is waited for and named.
+using CommitStep = std::function<void(const std::string& file, const std::function<void()>& step)>;
+
 // Step 4 and 5 of a mark whose commit record is whole; each part done already is
 // passed over, so that it can be run again after any stop.
-void finish_commit(FileSystem& files, const MarkPlaces& places, const CloseMark& mark);
+void finish_commit(FileSystem& files, const MarkPlaces& places, const CloseMark& mark,
+                   const CommitStep& run = {});
 // What a close that did not reach its commit record left: its new files and its mark.
 void clear_uncommitted(FileSystem& files, const MarkPlaces& places, const CloseMark& mark);
 

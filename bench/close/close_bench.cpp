@@ -3,8 +3,9 @@
 // on the same files in the same run; and the chart-of-accounts roll-forward of a
 // client alone. Each iteration starts from the same files. Besides the time, the
 // counters give the close as a multiple of the floor, the heap it needed at most,
-// and the bytes it read and wrote per close. A summary after the run gives those
-// figures per size and how the time grows with the client.
+// the bytes it read and wrote, and its write calls and syncs per close beside the
+// floor's. A summary after the run gives those figures per size and how the time
+// grows with the client.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,10 +69,9 @@ void report_traffic(benchmark::State& state, const FileTraffic& total) {
   state.counters["bytes_written"] =
       Counter(static_cast<double>(total.bytes_written), Counter::kAvgIterations, Counter::kIs1024);
   state.counters["opens"] = Counter(static_cast<double>(total.opens), Counter::kAvgIterations);
-  state.counters["record_reads"] =
-      Counter(static_cast<double>(total.reads), Counter::kAvgIterations);
-  state.counters["record_writes"] =
-      Counter(static_cast<double>(total.writes), Counter::kAvgIterations);
+  state.counters["reads"] = Counter(static_cast<double>(total.reads), Counter::kAvgIterations);
+  state.counters["writes"] = Counter(static_cast<double>(total.writes), Counter::kAvgIterations);
+  state.counters["syncs"] = Counter(static_cast<double>(total.syncs), Counter::kAvgIterations);
 }
 
 void add(FileTraffic& total, const FileTraffic& one) {
@@ -81,6 +81,7 @@ void add(FileTraffic& total, const FileTraffic& one) {
   total.writes += one.writes;
   total.opens += one.opens;
   total.copies += one.copies;
+  total.syncs += one.syncs;
 }
 
 // The figures of the last run of each size, for the summary.
@@ -88,6 +89,7 @@ struct SizeFigures {
   double client_bytes = 0;
   Times close, floor;  // per close
   std::size_t peak_heap = 0;
+  double writes = 0, syncs = 0, floor_syncs = 0;  // per close
 };
 std::map<int, SizeFigures>& figures_by_size() {
   static std::map<int, SizeFigures> figures;
@@ -106,12 +108,16 @@ void BM_FullClose(benchmark::State& state) {
   CountingFileSystem files(real);
   FileTraffic total;
   Times close_total, floor_total;
+  FloorCalls floor_calls;
   std::size_t peak_heap = 0;
   for (auto _ : state) {
     state.PauseTiming();
     client.copy_into(work);
-    floor_total +=
-        timed([&] { run_floor(work.path(), "BIG", kClosedPeriod, true, kEmployeesKept); });
+    floor_total += timed([&] {
+      const FloorCalls calls = run_floor(work.path(), "BIG", kClosedPeriod, true, kEmployeesKept);
+      floor_calls.writes += calls.writes;
+      floor_calls.syncs += calls.syncs;
+    });
     client.copy_into(work);
     files.reset();
     Transcript transcript(nullptr);
@@ -136,6 +142,10 @@ void BM_FullClose(benchmark::State& state) {
   using benchmark::Counter;
   const auto n = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = Counter(floor_total.wall * 1000 / n);
+  state.counters["floor_writes"] =
+      Counter(static_cast<double>(floor_calls.writes), Counter::kAvgIterations);
+  state.counters["floor_syncs"] =
+      Counter(static_cast<double>(floor_calls.syncs), Counter::kAvgIterations);
   state.counters["x_floor"] = Counter(close_total.wall / floor_total.wall);
   state.counters["x_floor_cpu"] = Counter(close_total.cpu / floor_total.cpu);
   state.counters["peak_heap"] =
@@ -143,7 +153,10 @@ void BM_FullClose(benchmark::State& state) {
   figures_by_size()[percent] = {client.bytes(),
                                 {close_total.wall / n, close_total.cpu / n},
                                 {floor_total.wall / n, floor_total.cpu / n},
-                                peak_heap};
+                                peak_heap,
+                                static_cast<double>(total.writes) / n,
+                                static_cast<double>(total.syncs) / n,
+                                static_cast<double>(floor_calls.syncs) / n};
 }
 BENCHMARK(BM_FullClose)
     ->ArgName("percent")
@@ -216,13 +229,15 @@ void print_summary() {
   const auto& figures = figures_by_size();
   if (figures.empty()) return;
   std::printf("\nFull close against its floor (per close)\n");
-  std::printf("%8s %10s %10s %10s %8s %10s %10s %8s %10s\n", "percent", "client MB", "close ms",
-              "floor ms", "x floor", "close cpu", "floor cpu", "x cpu", "heap MiB");
+  std::printf("%8s %10s %10s %10s %8s %10s %10s %8s %10s %8s %8s %11s\n", "percent", "client MB",
+              "close ms", "floor ms", "x floor", "close cpu", "floor cpu", "x cpu", "heap MiB",
+              "writes", "syncs", "floor syncs");
   for (const auto& [percent, f] : figures) {
-    std::printf("%8d %10.1f %10.1f %10.1f %8.1f %10.1f %10.1f %8.1f %10.1f\n", percent,
-                f.client_bytes / 1e6, f.close.wall * 1e3, f.floor.wall * 1e3,
+    std::printf("%8d %10.1f %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f %10.1f %8.0f %8.0f %11.0f\n",
+                percent, f.client_bytes / 1e6, f.close.wall * 1e3, f.floor.wall * 1e3,
                 f.close.wall / f.floor.wall, f.close.cpu * 1e3, f.floor.cpu * 1e3,
-                f.close.cpu / f.floor.cpu, static_cast<double>(f.peak_heap) / (1 << 20));
+                f.close.cpu / f.floor.cpu, static_cast<double>(f.peak_heap) / (1 << 20), f.writes,
+                f.syncs, f.floor_syncs);
   }
   if (figures.size() >= 2) {
     std::printf("growth exponent (time against client bytes): wall %.2f, cpu %.2f\n",

@@ -52,4 +52,9 @@ void CountingFileSystem::copy(const std::string& source, const std::string& targ
   ++traffic_.copies;
 }
 
+void CountingFileSystem::sync_path(const std::string& path) {
+  inner().sync_path(path);
+  ++traffic_.syncs;
+}
+
 }  // namespace tq::bench

@@ -1,6 +1,8 @@
 #pragma once
 // A FileSystem that forwards every call and counts the bytes the close moves:
-// reads and writes of open files, and copies (their source size, read and written).
+// reads and writes of open files, and copies (their source size, read and written);
+// and the calls that reach the files: reads, writes, opens, copies, and syncs (of
+// open files and of paths, files or folders).
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,7 @@ class CountingFileSystem : public ForwardingFileSystem {
   std::unique_ptr<File> open(const std::string& path, Access access, Share share,
                              Creation creation) override;
   void copy(const std::string& source, const std::string& target) override;
+  void sync_path(const std::string& path) override;
 
  private:
   FileTraffic traffic_;

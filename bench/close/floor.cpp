@@ -5,19 +5,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tq::bench {
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+
 constexpr std::size_t kBuffer = 1 << 20;
 constexpr std::size_t kJournalRecord = 54;
 constexpr std::size_t kEmployeeRecord = 332;
+constexpr std::size_t kEmployeeIndexEntry = 8;
+
+// The calls of the run under way.
+FloorCalls calls;
 
 [[noreturn]] void fail(const char* what, const std::string& path) {
   throw std::runtime_error(std::string(what) + " " + path + ": " + std::strerror(errno));
@@ -37,9 +45,20 @@ class Fd {
   int fd_;
 };
 
-std::vector<std::uint8_t> read_all(const std::string& path) {
+void sync_fd(const Fd& fd, const std::string& path) {
+  if (::fdatasync(fd.get()) != 0) fail("fdatasync", path);
+  ++calls.syncs;
+}
+
+void sync_folder(const std::string& path) {
+  const Fd folder(path, O_RDONLY | O_DIRECTORY);
+  if (::fsync(folder.get()) != 0) fail("fsync", path);
+  ++calls.syncs;
+}
+
+Bytes read_all(const std::string& path) {
   const Fd in(path, O_RDONLY);
-  std::vector<std::uint8_t> bytes;
+  Bytes bytes;
   std::size_t done = 0;
   for (;;) {
     bytes.resize(done + kBuffer);
@@ -52,36 +71,44 @@ std::vector<std::uint8_t> read_all(const std::string& path) {
   return bytes;
 }
 
-void write_at(int fd, const std::uint8_t* data, std::size_t size, const std::string& path) {
+void write_all(const Fd& out, const std::uint8_t* data, std::size_t size, const std::string& path) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n =
-        ::pwrite(fd, data + done, std::min(size - done, kBuffer), static_cast<off_t>(done));
+    const ssize_t n = ::write(out.get(), data + done, std::min(size - done, kBuffer));
     if (n <= 0) fail("write", path);
+    ++calls.writes;
     done += static_cast<std::size_t>(n);
   }
 }
 
-void write_over(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  const Fd out(path, O_WRONLY | O_CREAT);
-  write_at(out.get(), data, size, path);
-}
-
-void write_new(const std::string& path, const std::uint8_t* data, std::size_t size) {
+// A new file with these contents, synced.
+void write_synced(const std::string& path, const std::uint8_t* data, std::size_t size) {
   const Fd out(path, O_WRONLY | O_CREAT | O_TRUNC);
-  write_at(out.get(), data, size, path);
+  write_all(out, data, size, path);
+  sync_fd(out, path);
 }
 
-void copy_file(const std::string& from, const std::string& to) {
+void append_synced(const std::string& path, const std::string& text) {
+  const Fd out(path, O_WRONLY | O_CREAT | O_APPEND);
+  write_all(out, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path);
+  sync_fd(out, path);
+}
+
+// A copy, synced: the system copies the bytes, as a close may have it do.
+void copy_synced(const std::string& from, const std::string& to) {
   const Fd in(from, O_RDONLY);
   const Fd out(to, O_WRONLY | O_CREAT | O_TRUNC);
-  std::vector<char> buffer(kBuffer);
   for (;;) {
-    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
-    if (n < 0) fail("read", from);
-    if (n == 0) return;
-    if (::write(out.get(), buffer.data(), static_cast<std::size_t>(n)) != n) fail("write", to);
+    const ssize_t n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, kBuffer * 16, 0);
+    if (n < 0) fail("copy", from);
+    if (n == 0) break;
+    ++calls.copies;
   }
+  sync_fd(out, to);
+}
+
+void rename_over(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) fail("rename", from);
 }
 
 std::vector<std::string> plain_files(const std::string& directory) {
@@ -89,80 +116,121 @@ std::vector<std::string> plain_files(const std::string& directory) {
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) fail("list", directory);
   while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_type == DT_REG) names.emplace_back(entry->d_name);
+    if (entry->d_type == DT_REG && entry->d_name[0] != '.') names.emplace_back(entry->d_name);
   }
   ::closedir(dir);
   return names;
 }
 
-// The journal lines carried into the new period: the reversing and recurring ones.
-std::size_t carried_lines(const std::vector<std::uint8_t>& journal) {
-  std::size_t carried = 0;
+// The journal of the new period: the reversing and recurring lines carried to its
+// front, the rest of the file as it was.
+Bytes carried_journal(const Bytes& journal) {
+  Bytes carried;
+  carried.reserve(journal.size());
   for (std::size_t at = 0; at + kJournalRecord <= journal.size(); at += kJournalRecord) {
     if (std::memcmp(&journal[at], "REVJ", 4) == 0 || std::memcmp(&journal[at], "RECJ", 4) == 0) {
-      ++carried;
+      carried.insert(carried.end(), journal.begin() + static_cast<std::ptrdiff_t>(at),
+                     journal.begin() + static_cast<std::ptrdiff_t>(at + kJournalRecord));
     }
   }
+  carried.insert(carried.end(), journal.begin() + static_cast<std::ptrdiff_t>(carried.size()),
+                 journal.end());
   return carried;
+}
+
+std::string lines(const char* tag, const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += std::string(tag) + " " + name + "\r\n";
+  return text;
 }
 
 }  // namespace
 
-void run_floor(const std::string& base, const std::string& code, const std::string& period,
-               bool year_end, double kept_share) {
-  const std::string dir = base + "/" + code + "/";
-  auto at = [&](const std::string& name) { return dir + name; };
+FloorCalls run_floor(const std::string& base, const std::string& code, const std::string& period,
+                     bool year_end, double kept_share) {
+  calls = {};
+  const std::string dir = base + "/" + code;
+  auto at = [&](const std::string& name) { return dir + "/" + name; };
+  const std::string mark = at(".CLOSING");
 
-  copy_file(at("GLTRAN.CTL"), at("GLTRAN" + period + ".CTL"));
-  copy_file(at("GLTRAN"), at("GLTRAN" + period));
-  copy_file(at("COA.NDX"), at("COA" + period + ".NDX"));
-  copy_file(at("GLCOA"), at("GLCOA" + period));
-
+  // The restore point: the period backups, the mark, the prior copies, all synced.
+  copy_synced(at("GLTRAN.CTL"), at("GLTRAN" + period + ".CTL"));
+  copy_synced(at("GLTRAN"), at("GLTRAN" + period));
+  copy_synced(at("COA.NDX"), at("COA" + period + ".NDX"));
+  copy_synced(at("GLCOA"), at("GLCOA" + period));
+  append_synced(mark, "The close of " + code + " did not finish.\r\nSTAGED\r\n");
+  sync_folder(dir);
   ::mkdir(at("prior").c_str(), 0777);
-  for (const std::string& name : plain_files(dir)) copy_file(at(name), at("prior/" + name));
+  // The close has made the missing data files (empty) by now, and "prior" holds
+  // the check control as the new period starts.
+  { const Fd made(at("tqgpa.idx"), O_WRONLY | O_CREAT); }
+  std::vector<std::string> names = plain_files(dir);
+  for (const std::string& name : names) copy_synced(at(name), at("prior/" + name));
+  const Bytes check_control(12, 0);
+  write_synced(at("prior/CHECK.CTL"), check_control.data(), check_control.size());
+  names.emplace_back("CHECK.CTL");
+  sync_folder(at("prior"));
+  sync_folder(dir);
+  append_synced(mark, lines("PRIOR", names));
 
+  // One read of each file the close changes, and of the indexes it finds records by.
   read_all(at("COA.NDX"));
-  const auto chart = read_all(at("GLCOA"));
-  write_over(at("GLCOA"), chart.data(), chart.size());
-
-  const auto journal = read_all(at("GLTRAN"));
-  write_over(at("GLTRAN"), journal.data(), carried_lines(journal) * kJournalRecord);
-  const std::uint8_t control[39] = {};
-  write_over(at("GLTRAN.CTL"), control, sizeof control);
-  const std::uint8_t check[12] = {};
-  write_over(at("CHECK.CTL"), check, sizeof check);
-  const auto client = read_all(at("CLIENT"));
-  write_over(at("CLIENT"), client.data(), std::min<std::size_t>(client.size(), 151));
-
   read_all(at("CIP.NDX"));
-  const auto cash_flow = read_all(at("TQCIP"));
-  write_over(at("TQCIP"), cash_flow.data(), cash_flow.size());
-
-  const auto employee_index = read_all(at("EMPLOYEE.IDX"));
-  const auto employees = read_all(at("EMPLOYEE.FIL"));
-  write_over(at("EMPLOYEE.FIL"), employees.data(), employees.size());
-
   read_all(at("PAYEE.IDX"));
-  const auto payees = read_all(at("PAYEE.FIL"));
-  write_over(at("PAYEE.FIL"), payees.data(), payees.size());
-
-  ::unlink(at("note01.txt").c_str());
+  const Bytes employee_index = read_all(at("EMPLOYEE.IDX"));
+  const Bytes employees = read_all(at("EMPLOYEE.FIL"));
+  std::vector<std::pair<std::string, Bytes>> changed;
+  changed.emplace_back("GLCOA", read_all(at("GLCOA")));
+  changed.emplace_back("GLTRAN", carried_journal(read_all(at("GLTRAN"))));
+  Bytes control = read_all(at("GLTRAN.CTL"));
+  std::fill(control.begin(), control.begin() + std::min<std::size_t>(control.size(), 10), 0);
+  changed.emplace_back("GLTRAN.CTL", std::move(control));
+  changed.emplace_back("CHECK.CTL", check_control);
+  changed.emplace_back("CLIENT", read_all(at("CLIENT")));
+  changed.emplace_back("TQCIP", read_all(at("TQCIP")));
+  changed.emplace_back("PAYEE.FIL", read_all(at("PAYEE.FIL")));
+  changed.emplace_back("arinvi.fil", Bytes());
   if (year_end) {
     const auto kept = static_cast<std::size_t>(static_cast<double>(employees.size()) /
                                                kEmployeeRecord * kept_share);
-    write_new(at("NEWEMP.IDX"), employee_index.data(), std::min(employee_index.size(), kept * 8));
-    write_new(at("NEWEMP.FIL"), employees.data(), kept * kEmployeeRecord);
-    for (const char* name : {"EMPLOYEE.IDX", "EMPLOYEE.FIL"}) {
-      const std::string old = std::string("oldemp") + std::strchr(name, '.');
-      if (::rename(at(name).c_str(), at(old).c_str()) != 0) fail("rename", at(name));
-    }
-    if (::rename(at("NEWEMP.FIL").c_str(), at("EMPLOYEE.FIL").c_str()) != 0) fail("rename", dir);
-    if (::rename(at("NEWEMP.IDX").c_str(), at("EMPLOYEE.IDX").c_str()) != 0) fail("rename", dir);
+    const std::size_t index_kept = std::min(employee_index.size(), kept * kEmployeeIndexEntry);
+    changed.emplace_back("EMPLOYEE.IDX",
+                         Bytes(employee_index.begin(),
+                               employee_index.begin() + static_cast<std::ptrdiff_t>(index_kept)));
+    changed.emplace_back("EMPLOYEE.FIL",
+                         Bytes(employees.begin(), employees.begin() + static_cast<std::ptrdiff_t>(
+                                                                          kept * kEmployeeRecord)));
+    changed.emplace_back("oldemp.idx", employee_index);
+    changed.emplace_back("oldemp.fil", employees);
+  } else {
+    changed.emplace_back("EMPLOYEE.FIL", employees);
+  }
+
+  // The new contents beside the old, synced, then the commit record.
+  std::vector<std::string> changed_names;
+  for (const auto& [name, bytes] : changed) {
+    write_synced(at("." + name + ".tqnew"), bytes.data(), bytes.size());
+    changed_names.push_back(name);
   }
   const std::string default_client = "\"" + code + "\"\r\n";
-  write_new(base + "/DEFAULT.I1", reinterpret_cast<const std::uint8_t*>(default_client.data()),
-            default_client.size());
-  ::unlink(at("YTDSALES").c_str());
+  const std::string office_new = base + "/.DEFAULT.I1." + code + ".tqnew";
+  write_synced(office_new, reinterpret_cast<const std::uint8_t*>(default_client.data()),
+               default_client.size());
+  sync_folder(dir);
+  sync_folder(base);
+  const std::vector<std::string> removed = {"note01.txt", "YTDSALES"};
+  append_synced(mark, lines("REMOVE", removed) + lines("REPLACE", changed_names) +
+                          "REPLACE DEFAULT.I1\r\nCOMMIT\r\n");
+
+  // The new files take the place of the old; the mark goes.
+  for (const std::string& name : removed) ::unlink(at(name).c_str());
+  for (const std::string& name : changed_names) rename_over(at("." + name + ".tqnew"), at(name));
+  rename_over(office_new, base + "/DEFAULT.I1");
+  sync_folder(dir);
+  sync_folder(base);
+  if (::unlink(mark.c_str()) != 0) fail("remove", mark);
+  sync_folder(dir);
+  return calls;
 }
 
 }  // namespace tq::bench

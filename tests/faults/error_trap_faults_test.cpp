@@ -150,16 +150,25 @@ TEST_P(SecondCloseAfterATrap, GivesTheUndisturbedResult) {
 INSTANTIATE_TEST_SUITE_P(Demo, SecondCloseAfterATrap, ::testing::ValuesIn(kCases));
 
 // The receivables step handles its own failures: the close still completes.
-TEST(TrapInTheReceivablesStep, IsNotShownAndTheCloseCompletes) {
+// Its invoice file is made in the staged image: what reaches the disk is the
+// look for its program and the first look at the invoice file's name.
+class TrapInTheReceivablesStep : public ::testing::TestWithParam<Point> {};
+
+TEST_P(TrapInTheReceivablesStep, IsNotShownAndTheCloseCompletes) {
   SampleClose close("DEMO");
-  fail_at(close, "DEMO", {Op::kOpen, "DEMO\\arinvi.fil"}, code::kPathFileAccess);
+  fail_at(close, "DEMO", GetParam(), code::kPathFileAccess);
   close.run(4);
+  EXPECT_EQ(outcome_words(close.outcome), "completed");
   expect_undisturbed_messages(close, undisturbed("DEMO"));
   expect_nothing_held(close);
   Snapshot expected = undisturbed("DEMO").after;
   expected.erase("DEMO/ARINVI.FIL");
   EXPECT_EQ(differences(expected, close.snapshot()), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, TrapInTheReceivablesStep,
+                         ::testing::Values(Point{Op::kOpen, "RECVIX.EXE"},
+                                           Point{Op::kList, "DEMO\\arinvi.fil"}));
 
 }  // namespace
 }  // namespace tq::faults

@@ -108,3 +108,45 @@ void expect_files_as_before(const SampleClose& close) {
 }
 
 }  // namespace tq::faults
+
+namespace tq::faults {
+
+namespace {
+
+// A snapshot without the files a close may leave behind after a failure.
+Snapshot without_restore_point(const Snapshot& files, const std::string& code) {
+  const std::string nn = backup_number(code);
+  const std::string prior = key_of(code, "prior/");
+  const std::string backups[] = {key_of(code, "GLTRAN" + nn), key_of(code, "GLTRAN" + nn + ".CTL"),
+                                 key_of(code, "COA" + nn + ".NDX"), key_of(code, "GLCOA" + nn)};
+  Snapshot kept;
+  for (const auto& [key, bytes] : files) {
+    bool restore_point = key.rfind(prior, 0) == 0;
+    for (const std::string& backup : backups) restore_point = restore_point || key == backup;
+    if (!restore_point) kept.emplace(key, bytes);
+  }
+  return kept;
+}
+
+}  // namespace
+
+void expect_only_the_restore_point_added(const SampleClose& close, const Undisturbed& reference) {
+  Snapshot now = without_restore_point(close.snapshot(), close.code);
+  // The opening of the data files, before the books are first changed, makes the
+  // ones missing empty, as every close does; the commit does not write them.
+  for (auto it = now.begin(); it != now.end();) {
+    const auto left = reference.after.find(it->first);
+    const bool made_empty = !close.before.contains(it->first) && it->second.empty() &&
+                            left != reference.after.end() && left->second.empty();
+    it = made_empty ? now.erase(it) : std::next(it);
+  }
+  EXPECT_EQ(differences(without_restore_point(close.before, close.code), now),
+            std::vector<std::string>{});
+}
+
+void expect_undisturbed_result(const SampleClose& close, const Undisturbed& reference) {
+  expect_undisturbed_messages(close, reference);
+  EXPECT_EQ(differences(reference.after, close.snapshot()), std::vector<std::string>{});
+}
+
+}  // namespace tq::faults

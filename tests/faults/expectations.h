@@ -36,3 +36,19 @@ void expect_prior_holds_before(const SampleClose& close);
 void expect_files_as_before(const SampleClose& close);
 
 }  // namespace tq::faults
+
+namespace tq::faults {
+
+// The line the error trap adds when the close discarded what it had staged.
+inline constexpr const char* kBooksNotChanged = "\r\nThe books of this client were not changed.";
+
+// Every file there was before the close is there byte for byte as it was, and the
+// only files added are the restore point (the period backups and the copies in
+// "prior") and the empty data files that `reference` leaves empty too (made when the
+// data files are first opened): no new file of the commit is left, and no mark.
+void expect_only_the_restore_point_added(const SampleClose& close, const Undisturbed& reference);
+// The close asked what the undisturbed close asked, word for word, and left exactly
+// its files.
+void expect_undisturbed_result(const SampleClose& close, const Undisturbed& reference);
+
+}  // namespace tq::faults
