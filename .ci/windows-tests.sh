@@ -3,8 +3,8 @@
 # (i686) and runs them under Wine in a virtual X display (tests/win32/).
 # Installs what is missing (MinGW-w64, Wine with its 32-bit part, Xvfb) when run
 # as root on Debian. Uses the native build (build/, as run-tests.sh leaves it)
-# for the native host, the sample tools and the arithmetic cases, bringing just
-# those up to date.
+# for the native host, the sample tools, the arithmetic cases and the tool that
+# prepares interrupted closes, bringing just those up to date.
 #
 #   .ci/windows-tests.sh [SCENARIO...]
 #   TQ_WIN32_BUILD=dir   the cross build (default build-win32)
@@ -49,11 +49,11 @@ cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
 cmake --build "$win" -j"$jobs" --target tqmclose tqhost win32_checks arithmetic_cases </dev/null
 
 # The native side of the comparisons, brought up to date (configured first when new).
-echo "--- native host, sample tools and arithmetic cases: $native"
+echo "--- native host, sample tools, arithmetic cases, interrupted closes: $native"
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$native" -DTQ_WERROR=ON </dev/null >/dev/null
 fi
-cmake --build "$native" -j"$jobs" --target tqhost tqdata arithmetic_cases make_large_client \
+cmake --build "$native" -j"$jobs" --target tqhost tqdata arithmetic_cases make_large_client interrupted_close \
   </dev/null >/dev/null
 
 echo "--- under Wine"

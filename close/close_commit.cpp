@@ -76,7 +76,8 @@ std::string shown_date(const std::string& mmddyy) {
 // is replaced.
 void sync_restore_point(CloseContext& ctx) {
   FileSystem& disk = ctx.platform.files;
-  for (const auto& [file, backup] : period_backups(ctx)) {
+  for (const auto& copy_of : period_backups(ctx)) {
+    const std::string& backup = copy_of.second;
     ctx.attempt(
         [&] {
           if (disk.attributes(backup)) disk.sync_path(backup);

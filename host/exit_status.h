@@ -14,7 +14,8 @@ inline constexpr int kExitCancelled = 4;       // a close was cancelled by the o
 inline constexpr int kExitRefused = 5;         // a close was refused by one of its checks
 inline constexpr int kExitErrorTrap = 6;       // a close ended in the error trap
 
-// kExitOk for a completed close (in demo mode too, or an interrupted one finished), else the status of its end.
+// kExitOk for a completed close (in demo mode too, or an interrupted one finished), else the status
+// of its end.
 inline int exit_status_of(const CloseOutcome& outcome) {
   switch (outcome.end) {
     case CloseEnd::kCompleted:

@@ -101,10 +101,11 @@ class FileSystem {
   // Pause before trying again an operation that failed on a file held elsewhere.
   virtual void pause_before_retry() = 0;
 
-  // Puts the file `from` in the place of `to` in one step, replacing a file of that
-  // name in any letter case; the file is then named as `to` is written. A stop at
-  // any moment leaves either the old file or the new one under the name, never
-  // neither. Durable only once the folder is synced.
+  // Puts the file `from` in the place of `to`, replacing a file of that name in any
+  // letter case; the file is then named as `to` is written. Replacing a file of the
+  // same spelling is one step: a stop leaves the old file or the new one under the
+  // name. A change of spelling may take two, between which `from` or the old file
+  // is still there to finish from. Durable only once the folder is synced.
   virtual void replace(const std::string& from, const std::string& to) = 0;
   // Makes a file's contents, or a folder's names (files made, renamed or removed
   // in it), durable: they survive a power cut once this returns. Where the system

@@ -183,7 +183,7 @@ FloorCalls run_floor(const std::string& base, const std::string& code, const std
   changed.emplace_back("GLCOA", read_all(at("GLCOA")));
   changed.emplace_back("GLTRAN", carried_journal(read_all(at("GLTRAN"))));
   Bytes control = read_all(at("GLTRAN.CTL"));
-  std::fill(control.begin(), control.begin() + std::min<std::size_t>(control.size(), 10), 0);
+  std::fill_n(control.begin(), std::min<std::size_t>(control.size(), 10), std::uint8_t{0});
   changed.emplace_back("GLTRAN.CTL", std::move(control));
   changed.emplace_back("CHECK.CTL", check_control);
   changed.emplace_back("CLIENT", read_all(at("CLIENT")));

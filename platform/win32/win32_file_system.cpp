@@ -5,6 +5,8 @@
 #include "platform/held_file_cache.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/windows_names.h"
@@ -103,7 +105,10 @@ class Win32File : public File {
     if (!SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) fail();
   }
 
+  // A handle that only reads has nothing of its own to flush (and the system
+  // flushes only through one that may write).
   void sync() override {
+    if (access_ == Access::kRead) return;
     if (!FlushFileBuffers(handle_)) fail();
   }
 
@@ -310,41 +315,108 @@ bool Win32FileSystem::writable(const std::string& path) {
   return true;
 }
 
-// Write-through: the rename is on the disk when the call returns. A target held
-// open by another program without leave to delete it cannot be replaced (70, held).
-void Win32FileSystem::replace(const std::string& from, const std::string& to) {
-  const std::string target = system_name(to);
-  if (!MoveFileExA(system_name(from).c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    fail();
+namespace {
+
+// Whether a move that was refused was refused because another opener holds the
+// file without leave to delete it: then the file cannot be opened to be deleted.
+bool held_against_deleting(const std::string& name) {
+  HANDLE handle =
+      CreateFileA(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
   }
-  // A file system that kept the replaced file's spelling is given the new one.
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA(target.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  FindClose(search);
-  const std::string wanted = windows_names::last_component(to);
-  if (found.cFileName == wanted) return;
-  const auto cut = target.find_last_of("\\/");
-  const std::string folder = cut == std::string::npos ? "" : target.substr(0, cut + 1);
-  if (!MoveFileExA((folder + found.cFileName).c_str(), (folder + wanted).c_str(),
-                   MOVEFILE_WRITE_THROUGH)) {
-    fail();
-  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// Names are made durable by the write-through renames and the system's own journal;
-// a folder is flushed as well where the system allows it. A file is flushed through
-// a handle that may write, which a read-only file does not give: it is left to the
-// system's own writing.
+// A write-through move. The system refuses to replace a file that is open
+// (access denied, whatever the opener's sharing): held, when the opener keeps it
+// from being deleted.
+void move_through(const std::string& from, const std::string& to, DWORD flags) {
+  if (MoveFileExA(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH)) return;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED && (held_against_deleting(to) || held_against_deleting(from))) {
+    throw Failure::held_elsewhere();
+  }
+  throw failure_for_system_error(error);
+}
+
+// The spelling of the file a name finds, if any.
+std::optional<std::string> spelling_on_disk(const std::string& name) {
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA(name.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  return std::string(found.cFileName);
+}
+
+}  // namespace
+
+// Write-through: the move is on the disk when the call returns. The file moved in
+// is no longer hidden: a temporary name beginning with a period made it hidden, and
+// the system keeps the attribute with the file.
+//
+// A target spelled in another letter case: some systems (Wine on a Unix file
+// system) keep the old spelling when replacing, and cannot change the letter case
+// of a name at all. So the old file is first moved aside under a hidden name, the
+// new file then takes the name as written, and the old one goes. A stop between
+// the two moves leaves the new file under its own name, from where the caller's
+// replay puts it in place (and that replace removes what was set aside).
+void Win32FileSystem::replace(const std::string& from, const std::string& to) {
+  const std::string source = system_name(from);
+  const std::string target = system_name(to);
+  const DWORD attributes = GetFileAttributesA(source.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) fail();
+  const auto cut = target.find_last_of("\\/");
+  const std::string folder = cut == std::string::npos ? "" : target.substr(0, cut + 1);
+  const std::string wanted =
+      windows_names::last_component(std::string_view(target).substr(folder.size()));
+  if ((attributes & FILE_ATTRIBUTE_HIDDEN) != 0 && !wanted.empty() && wanted[0] != '.' &&
+      !SetFileAttributesA(source.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_HIDDEN})) {
+    fail();
+  }
+  const auto aside_of = [&](const std::string& name) { return folder + "." + name + ".tqold"; };
+  const std::optional<std::string> existing = spelling_on_disk(target);
+  if (!existing || *existing == wanted) {
+    move_through(source, target, MOVEFILE_REPLACE_EXISTING);
+    // What a replace stopped between its two moves set aside (no name has it).
+    if (!existing) DeleteFileA(aside_of(wanted).c_str());
+    return;
+  }
+  const std::string aside = aside_of(*existing);
+  move_through(folder + *existing, aside, MOVEFILE_REPLACE_EXISTING);
+  if (!MoveFileExA(source.c_str(), (folder + wanted).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    MoveFileExA(aside.c_str(), (folder + *existing).c_str(), MOVEFILE_WRITE_THROUGH);
+    throw failure_for_system_error(error);
+  }
+  DeleteFileA(aside.c_str());  // one left behind is a hidden file of no one's
+}
+
+// A file is flushed through a handle that may write; one that cannot be opened so
+// (read-only, or not this user's to write) holds nothing this program wrote since
+// it was last flushed, and is left as it is. A file another opener keeps from being
+// written is held. A folder's names are flushed where the system allows it, and are
+// made durable by the write-through moves and the system's own journal where it
+// does not. A missing name fails as on every system.
 void Win32FileSystem::sync_path(const std::string& path) {
-  HANDLE handle = CreateFileA(system_name(path.empty() ? std::string(".") : path).c_str(),
-                              GENERIC_READ | GENERIC_WRITE,
+  const std::string name = system_name(path.empty() ? std::string(".") : path);
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) fail();
+  const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return;
-  FlushFileBuffers(handle);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (folder || error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) return;
+    throw failure_for_system_error(error);
+  }
+  const bool flushed = FlushFileBuffers(handle) != 0;
+  const DWORD error = GetLastError();
   CloseHandle(handle);
+  if (!flushed && !folder) throw failure_for_system_error(error);
 }
 
 // As often as on Linux, so that a wait is counted in the same steps on both.

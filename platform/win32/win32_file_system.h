@@ -4,8 +4,8 @@
 // the rest (backslashes, trailing periods, letter case) itself. "Shared with
 // no other opener" is share mode 0, so a second opener, in this process or any
 // other, is refused by the system with a sharing violation (70), and a held file
-// cannot be deleted, renamed or copied (70). Listings are sorted in the library's
-// order, so they come out the same on every file system.
+// cannot be deleted, renamed, copied or replaced (70). Listings are sorted in the
+// library's order, so they come out the same on every file system.
 
 #include <string>
 

@@ -24,7 +24,8 @@ TEST(CloseOutcome, WordsReadBackAsTheSameOutcome) {
       {CloseOutcome::error_trap(61, "FINDCOA:move amounts"), "error 61 FINDCOA:move amounts"},
       {CloseOutcome::error_trap(75, ""), "error 75 "},
       {CloseOutcome::error_trap(6, "READCOA", Books::kUnchanged), "error unchanged 6 READCOA"},
-      {CloseOutcome::error_trap(61, "NO-ar-files", Books::kCommitted), "error committed 61 NO-ar-files"},
+      {CloseOutcome::error_trap(61, "NO-ar-files", Books::kCommitted),
+       "error committed 61 NO-ar-files"},
       {CloseOutcome::recovered(), "recovered"},
       {CloseOutcome::cancelled(Question::kHeldFile), "cancelled held-file"},
   };

@@ -63,8 +63,9 @@ struct FailingClose {
 TEST(ErrorTrap, FileErrorTitledWithTheRunningStep) {
   FailingClose close("open", "\\COA.NDX", code::kFileNotFound, {"OK", "OK"});
   EXPECT_EQ(close.last().title, "Open_files");
-  EXPECT_EQ(close.last().text, "File ABC\\COA.NDX error  -- Click OK to exit "
-                               "\r\nThe books of this client were not changed.");
+  EXPECT_EQ(close.last().text,
+            "File ABC\\COA.NDX error  -- Click OK to exit "
+            "\r\nThe books of this client were not changed.");
   EXPECT_EQ(outcome_words(close.outcome), "error unchanged 53 Open_files");
   EXPECT_EQ(close.last().buttons, Buttons::kOk);
 }
@@ -73,8 +74,9 @@ TEST(ErrorTrap, ReadPastTheEndNamesTheCurrentFile) {
   // The first read is the look at the books before the confirmation.
   FailingClose close("read", "\\GLTRAN.CTL", code::kReadPastEnd, {"OK", "OK"}, 1);
   EXPECT_EQ(close.last().title, "Open_files");
-  EXPECT_EQ(close.last().text, "File: ABC\\GLTRAN.CTL -- Click OK to exit "
-                               "\r\nThe books of this client were not changed.");
+  EXPECT_EQ(close.last().text,
+            "File: ABC\\GLTRAN.CTL -- Click OK to exit "
+            "\r\nThe books of this client were not changed.");
 }
 
 TEST(ErrorTrap, OtherCodesByNumberUnderTheLastLabel) {
@@ -82,14 +84,16 @@ TEST(ErrorTrap, OtherCodesByNumberUnderTheLastLabel) {
   // of the step that ran last, the date validation.
   FailingClose full("copy", "\\GLTRAN", code::kDiskFull, {"OK", "OK", "OK", "OK"});
   EXPECT_EQ(full.last().title, "sub-validdate");
-  EXPECT_EQ(full.last().text, "Error  61 -- Click OK to exit \r\nThe books of this client were not changed.");
+  EXPECT_EQ(full.last().text,
+            "Error  61 -- Click OK to exit \r\nThe books of this client were not changed.");
   EXPECT_EQ(outcome_words(full.outcome), "error unchanged 61 sub-validdate");
   EXPECT_FALSE(full.run.dir.exists("DEFAULT.I1"));
 }
 
 TEST(ErrorTrap, ALockMetByTheDriversOwnStatementsIsReported) {
   FailingClose locked("copy", "\\GLCOA", code::kPermissionDenied, {"OK", "OK", "OK", "OK"});
-  EXPECT_EQ(locked.last().text, "Error  70 -- Click OK to exit \r\nThe books of this client were not changed.");
+  EXPECT_EQ(locked.last().text,
+            "Error  70 -- Click OK to exit \r\nThe books of this client were not changed.");
   EXPECT_EQ(locked.run.files.pauses, 0);
   // the copies made before the failure stay
   EXPECT_TRUE(locked.run.dir.exists("ABC/GLTRAN05.CTL"));
@@ -98,7 +102,8 @@ TEST(ErrorTrap, ALockMetByTheDriversOwnStatementsIsReported) {
 
 TEST(ErrorTrap, LeavesEveryFileClosedForTheNextCall) {
   FailingClose close("open", "\\tqgpa.idx", code::kPathFileAccess, {"OK", "OK"});
-  EXPECT_EQ(close.last().text, "Error  75 -- Click OK to exit \r\nThe books of this client were not changed.");
+  EXPECT_EQ(close.last().text,
+            "Error  75 -- Click OK to exit \r\nThe books of this client were not changed.");
   // Every ledger file can be opened exclusively again, and a second close runs.
   close.run.files.hook = nullptr;
   close.run.op.add({"OK", "OK", "OK", "OK"});

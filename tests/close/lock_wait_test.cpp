@@ -148,7 +148,8 @@ TEST(LockWait, RefusedAccessIsReportedNotWaitedFor) {
   EXPECT_EQ(run.files.pauses, 0);
   const auto messages = run.op.of_kind("message");
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1].text, "Error  70 -- Click OK to exit \r\nThe books of this client were not changed.");
+  EXPECT_EQ(messages[1].text,
+            "Error  70 -- Click OK to exit \r\nThe books of this client were not changed.");
   EXPECT_EQ(messages[1].title, "Open_files");
 }
 

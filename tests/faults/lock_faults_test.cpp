@@ -151,8 +151,7 @@ const LongLockCase kLongLocksAfterTheCommitRecord[] = {
     {{"DEMO", {Op::kRemove, "DEMO\\note01.txt"}, 41}, "DEMO\\note01.txt", "OK"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Committed, LongLock,
-                         ::testing::ValuesIn(kLongLocksAfterTheCommitRecord));
+INSTANTIATE_TEST_SUITE_P(Committed, LongLock, ::testing::ValuesIn(kLongLocksAfterTheCommitRecord));
 
 // Cancel in the held-file box gives the close up: nothing changed, no mark, no
 // new file left, and the next close runs as if this one had never been.

@@ -36,7 +36,7 @@ class FaultFileSystem : public ForwardingFileSystem {
     kAttributes,
     kLock,
     kWritable,
-    kSync,     // a file's or a folder's
+    kSync,  // a file's or a folder's
     kReplace,
   };
   static constexpr int kAlways = -1;

@@ -7,7 +7,8 @@
 # - tqmclose.dll: a PE32 DLL exporting exactly CLOSEMO, GETCLI and CALCIT and
 #   importing only the system's own DLLs;
 # - win32_checks.exe: the Win32 file layer (codes, share modes, a sharing
-#   violation between two processes, listings) and the library's resources;
+#   violation between two processes, listings, replacing and syncing) and the
+#   library's resources;
 # - arithmetic_cases: the same generated arithmetic through both builds, its
 #   outputs equal byte for byte;
 # - every scenario of tests/win32/scenarios: the same calls and operator script
@@ -16,9 +17,12 @@
 #   resulting files must be equal, and the exit status the one its "status:" line
 #   gives (0 when it has none). A "generated: ACCOUNTS JOURNAL_LINES CASH_FLOW_LINES
 #   EMPLOYEES PAYEES" line runs it on the generated client BIG of that size
-#   instead of the sample clients. "hold: PATH until TITLE" has another process hold
-#   the file PATH (relative to the office) until a window titled TITLE has
-#   appeared, and half a second longer or "hold for: MILLISECONDS".
+#   instead of the sample clients. "interrupted: CLIENT committed|uncommitted" runs
+#   it on the sample clients as a close of CLIENT stopped just after (or just
+#   before) its commit record leaves them (interrupted_close of the native build).
+#   "hold: PATH until TITLE" has another process hold the file PATH (relative to
+#   the office) until a window titled TITLE has appeared, and half a second longer
+#   or "hold for: MILLISECONDS".
 # - one close of a client at a time: a close held at its first screen by either
 #   host refuses a close by the other host and by a second tqhost.exe; a killed
 #   tqhost.exe leaves neither its lock nor its lock file.
@@ -170,7 +174,7 @@ fi
 
 # The script of a scenario: its lines without the header lines.
 script_of() {
-  grep -v -E '^(calls|hold|hold for|status|known difference|generated):' "$1"
+  grep -v -E '^(calls|hold|hold for|status|known difference|generated|interrupted):' "$1"
 }
 
 header_of() {
@@ -200,6 +204,22 @@ run_scenario() {
       fail "scenario $name" "$native/make_large_client could not generate the client"
       return
     fi
+  fi
+  local interrupted
+  interrupted="$(header_of "$file" interrupted)"
+  if [ -n "$interrupted" ]; then
+    # Prepared once from the sample clients, then copied to both hosts alike.
+    local prepared="$work/interrupted ${interrupted}"
+    if [ ! -d "$prepared" ]; then
+      cp -r "$office" "$prepared"
+      # shellcheck disable=SC2086  # the client and the stage are words
+      if ! "$native/interrupted_close" "$prepared" $interrupted >"$dir/interrupted.out" 2>&1; then
+        fail "scenario $name" "interrupted_close could not prepare the client: $(cat "$dir/interrupted.out")"
+        rm -rf "$prepared"
+        return
+      fi
+    fi
+    office="$prepared"
   fi
   eval "set -- $calls"
   cp -r "$office" "$dir/native"

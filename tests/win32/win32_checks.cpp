@@ -1,7 +1,7 @@
 // Checks of what only the real system shows, run under Windows (or Wine): the
 // Win32 file layer's codes, share modes, creation modes, names and listings, a
-// sharing violation between two processes, read-only files and links, and the
-// operator probe's state encoding.
+// sharing violation between two processes, read-only files and links, replacing
+// and syncing, and the operator probe's state encoding.
 // Prints one line per failed check and "N passed, N failed"; exits 1 on a failure.
 //
 //   win32_checks.exe                 the file layer and the probe
@@ -377,6 +377,120 @@ void check_writability_and_links(Checks& checks, Win32FileSystem& files, const s
   checks.expect(plain && plain->directory && !plain->link, "a plain directory is no link");
 }
 
+// The names in a folder, in the library's order.
+std::string names_in(Win32FileSystem& files, const std::string& folder) {
+  std::string names;
+  for (const DirEntry& entry : files.list(folder + "\\*.*")) names += entry.name + " ";
+  return names;
+}
+
+// A file put in the place of another in one step: whatever spelling the old one
+// had, the result is named as the new name is written; a target another opener
+// holds without leave to delete it is held (worth waiting for), both files left
+// as they were.
+void check_replace(Checks& checks, Win32FileSystem& files, const std::string& dir) {
+  const struct {
+    const char* what;
+    const char* existing;  // the target there before, or nothing
+    const char* target;    // as the replace names it
+    bool held;             // another opener holds the target
+    const char* names;     // the folder afterwards
+  } cases[] = {
+      {"onto an existing target", "GLCOA", "GLCOA", false, "GLCOA "},
+      {"onto a target spelled in another case", "glcoa", "GLCOA", false, "GLCOA "},
+      {"onto a target spelled in capitals", "EMPLOYEE.FIL", "employee.fil", false, "employee.fil "},
+      {"onto a target named with a trailing period", "GLTRAN", "GLTRAN.", false, "GLTRAN "},
+      {"onto a missing target", nullptr, "CHECK.CTL", false, "CHECK.CTL "},
+      {"onto a target set aside by a replace stopped half-way", ".glcoa.tqold", "GLCOA", false,
+       "GLCOA "},
+      {"onto a target held by another opener", "GLCOA", "GLCOA", true, ".GLCOA.tqnew GLCOA "},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string folder = fmt::format("{}\\replace{}", dir, ++n);
+    files.make_directory(folder);
+    const std::string staged = folder + "\\.GLCOA.tqnew";
+    write_file(files, staged, "new");
+    if (c.existing != nullptr) write_file(files, folder + "\\" + c.existing, "old");
+    const std::string target = folder + "\\" + c.target;
+    if (c.held) {
+      for (const Share share : {Share::kExclusive, Share::kShared}) {
+        auto holder = files.open(target, Access::kRead, share, Creation::kOpenExisting);
+        checks.expect_code(
+            70, [&] { files.replace(staged, target); },
+            fmt::format("replace {} ({})", c.what,
+                        share == Share::kExclusive ? "exclusively" : "shared for reading"),
+            true);
+      }
+    } else {
+      checks.expect_code(
+          0, [&] { files.replace(staged, target); }, std::string("replace ") + c.what);
+    }
+    const std::string names = names_in(files, folder);
+    checks.expect(names == c.names,
+                  fmt::format("replace {}: the folder holds \"{}\" (expected \"{}\")", c.what,
+                              names, c.names));
+    checks.expect(read_file(files, target) == (c.held ? "old" : "new"),
+                  std::string("replace ") + c.what + ": the contents");
+    const auto result = files.attributes(target);
+    checks.expect(result && !result->hidden,
+                  std::string("replace ") + c.what + ": the file is not hidden");
+  }
+  checks.expect_code(
+      53, [&] { files.replace(dir + "\\replace1\\.none.tqnew", dir + "\\replace1\\GLCOA"); },
+      "replace from a missing file");
+}
+
+// Syncing a file, a read-only one (which cannot be opened for writing, and is not
+// this program's to have written), a folder and the current folder all succeed;
+// a missing name fails as it does on Linux.
+void check_sync(Checks& checks, Win32FileSystem& files, const std::string& dir) {
+  const std::string folder = dir + "\\sync";
+  files.make_directory(folder);
+  const std::string file = folder + "\\GLCOA";
+  const std::string read_only = folder + "\\GLCOA12";
+  write_file(files, file, "chart");
+  write_file(files, read_only, "backup");
+  SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
+  {
+    auto open = files.open(file, Access::kReadWrite, Share::kExclusive, Creation::kOpenExisting);
+    const std::uint8_t more[] = {'s'};
+    open->write(5, more);
+    checks.expect_code(
+        0, [&] { open->sync(); }, "syncing an open file");
+  }
+  {
+    auto open = files.open(read_only, Access::kRead, Share::kShared, Creation::kOpenExisting);
+    checks.expect_code(
+        0, [&] { open->sync(); }, "syncing a read-only file opened for reading");
+  }
+  char current[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, current);
+  SetCurrentDirectoryA(folder.c_str());
+  const struct {
+    std::string path;
+    const char* what;
+    int code;
+  } cases[] = {
+      {file, "a file", 0},
+      {read_only, "a read-only file", 0},
+      {folder, "a folder", 0},
+      {"", "the current folder (\"\")", 0},
+      {"GLCOA", "a file of the current folder", 0},
+      {folder + "\\missing", "a missing file", 53},
+      {folder + "\\nodir\\GLCOA", "a file in a missing folder", 76},
+  };
+  for (const auto& c : cases) {
+    checks.expect_code(
+        c.code, [&] { files.sync_path(c.path); }, std::string("syncing ") + c.what);
+  }
+  SetCurrentDirectoryA(current);
+  checks.expect(read_file(files, file) == "charts" && read_file(files, read_only) == "backup",
+                "syncing changed no contents");
+  checks.expect((GetFileAttributesA(read_only.c_str()) & FILE_ATTRIBUTE_READONLY) != 0,
+                "syncing left the read-only attribute");
+}
+
 // The cases the Linux layer is held to as well.
 void check_name_rules(Checks& checks, Win32FileSystem& files, const std::string& dir) {
   namespace cases = tq::test::name_rules;
@@ -509,6 +623,8 @@ int main(int argc, char** argv) {
     check_listing(checks, files, dir);
     check_name_rules(checks, files, dir);
     check_writability_and_links(checks, files, dir);
+    check_replace(checks, files, dir);
+    check_sync(checks, files, dir);
     check_probe_state(checks);
     remove_tree(dir);
     return checks.finish();
