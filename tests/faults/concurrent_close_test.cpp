@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/tqdata/restore.h"
 #include "tests/faults/expectations.h"
+#include "tqdata/restore.h"
 
 namespace tq::faults {
 namespace {

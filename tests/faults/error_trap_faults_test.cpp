@@ -4,9 +4,9 @@
 // failure left, with the period backups and "prior" holding the files as before.
 #include <gtest/gtest.h>
 
-#include "host/tqdata/restore.h"
 #include "platform/failure.h"
 #include "tests/faults/expectations.h"
+#include "tqdata/restore.h"
 
 namespace tq::faults {
 namespace {

@@ -6,9 +6,9 @@
 // before, and a close after it gives the undisturbed result.
 #include <gtest/gtest.h>
 
-#include "host/tqdata/restore.h"
 #include "tests/faults/expectations.h"
 #include "tests/faults/stop_file_system.h"
+#include "tqdata/restore.h"
 
 namespace tq::faults {
 namespace {
