@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/faults/rerun.h"
 #include "tests/faults/expectations.h"
+#include "tests/faults/rerun.h"
 
 namespace tq::faults {
 namespace {
