@@ -6,10 +6,11 @@
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TQ_BUILD="$TQ_ROOT/build"
 # Everything the native build needs (the benchmarks are built too, so libbenchmark-dev;
-# cpack's Debian package needs dpkg-dev and file), and the pinned tools of
-# .ci/checks.sh (clang-tidy-14 brings run-clang-tidy-14).
+# the manual pages are made from docs/ with lowdown; cpack's Debian package needs
+# dpkg-dev and file), and the pinned tools of .ci/checks.sh (clang-tidy-14 brings
+# run-clang-tidy-14).
 TQ_PACKAGES=(cmake make g++ libfmt-dev nlohmann-json3-dev libcli11-dev googletest libgtest-dev
-  libbenchmark-dev dpkg-dev file clang-format-14 clang-tidy-14)
+  libbenchmark-dev lowdown dpkg-dev file clang-format-14 clang-tidy-14)
 
 # tq_missing_packages [PACKAGE...]: those of the packages (TQ_PACKAGES when none are
 # named) that are not installed, one a line.

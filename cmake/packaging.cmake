@@ -1,7 +1,8 @@
 # Install rules and packages (cpack in a build directory):
 # - the Windows cross build: tqmclose-<version>-win32.zip with tqmclose.dll and
 #   tqhost.exe stripped, their debug information in .debug files beside them;
-# - a Linux build: the Debian package tqmclose-tools with tqhost and tqdata.
+# - a Linux build: the Debian package tqmclose-tools with tqhost and tqdata and
+#   their manual pages (cmake/man_pages.cmake installs those).
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_VENDOR "tqmclose developers")

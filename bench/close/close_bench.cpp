@@ -30,9 +30,9 @@
 #include "entry/entries.h"
 #include "ledger/ledger_close.h"
 #include "platform/linux/linux_file_system.h"
-#include "platform/script/scripted_operator.h"
-#include "platform/script/transcript.h"
 #include "tests/support/temp_dir.h"
+#include "tqhost/script/scripted_operator.h"
+#include "tqhost/script/transcript.h"
 
 namespace tq::bench {
 namespace {

@@ -4,7 +4,7 @@
 // the close has work, the year-end close and the removal of terminated employees
 // included.
 
-#include "host/tqdata/client_source.h"
+#include "tqdata/client_source.h"
 
 namespace tq::bench {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "bench/close/large_client.h"
-#include "host/tqdata/client_builder.h"
+#include "tqdata/client_builder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 7) {

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "host/tqdata/client_builder.h"
+#include "tqdata/client_builder.h"
 
 namespace tq::bench {
 

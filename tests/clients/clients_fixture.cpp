@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "clients/get_client.h"
-#include "platform/script/scripted_operator.h"
-#include "platform/script/transcript.h"
 #include "records/fields.h"
+#include "tqhost/script/scripted_operator.h"
+#include "tqhost/script/transcript.h"
 
 namespace tq::test {
 

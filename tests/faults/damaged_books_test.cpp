@@ -11,12 +11,12 @@
 #include <limits>
 #include <utility>
 
-#include "host/tqdata/record_dump.h"
 #include "records/fields.h"
 #include "records/index_entry.h"
 #include "records/journal_control.h"
 #include "records/journal_line.h"
 #include "tests/faults/sample_close.h"
+#include "tqdata/record_dump.h"
 
 namespace tq::faults {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/failure.h"
 #include "tests/faults/expectations.h"
+#include "tqdata/restore.h"
 
 namespace tq::faults {
 namespace {

@@ -12,12 +12,12 @@
 #include <set>
 
 #include "context/close_mark.h"
-#include "host/tqdata/restore.h"
 #include "platform/ascii.h"
 #include "tests/faults/expectations.h"
 #include "tests/faults/power_cut_file_system.h"
 #include "tests/faults/rerun.h"
 #include "tests/faults/stop_file_system.h"
+#include "tqdata/restore.h"
 
 namespace tq::faults {
 namespace {

@@ -11,11 +11,11 @@
 #include <stdexcept>
 
 #include "entry/entries.h"
-#include "host/tqdata/client_builder.h"
-#include "host/tqdata/client_source.h"
 #include "platform/ascii.h"
-#include "platform/script/scripted_operator.h"
-#include "platform/script/transcript.h"
+#include "tqdata/client_builder.h"
+#include "tqdata/client_source.h"
+#include "tqhost/script/scripted_operator.h"
+#include "tqhost/script/transcript.h"
 
 namespace tq::faults {
 

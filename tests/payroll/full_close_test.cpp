@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "host/tqdata/client_builder.h"
-#include "host/tqdata/client_source.h"
 #include "records/fields.h"
 #include "records/packed_amount.h"
 #include "records/record_layouts.h"
 #include "tests/payroll/close_fixture.h"
+#include "tqdata/client_builder.h"
+#include "tqdata/client_source.h"
 
 namespace tq::test {
 namespace {

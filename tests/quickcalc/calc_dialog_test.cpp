@@ -10,8 +10,8 @@
 
 #include "entry/entries.h"
 #include "platform/linux/linux_file_system.h"
-#include "platform/script/scripted_operator.h"
-#include "platform/script/transcript.h"
+#include "tqhost/script/scripted_operator.h"
+#include "tqhost/script/transcript.h"
 
 namespace tq {
 namespace {

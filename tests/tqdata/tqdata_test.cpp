@@ -9,12 +9,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/tqdata/client_builder.h"
-#include "host/tqdata/client_source.h"
-#include "host/tqdata/close_report.h"
-#include "host/tqdata/period_ends.h"
-#include "host/tqdata/record_compare.h"
-#include "host/tqdata/record_dump.h"
 #include "records/account_record.h"
 #include "records/client_record.h"
 #include "records/fields.h"
@@ -22,6 +16,12 @@
 #include "records/journal_control.h"
 #include "records/packed_amount.h"
 #include "tests/support/temp_dir.h"
+#include "tqdata/client_builder.h"
+#include "tqdata/client_source.h"
+#include "tqdata/close_report.h"
+#include "tqdata/period_ends.h"
+#include "tqdata/record_compare.h"
+#include "tqdata/record_dump.h"
 
 namespace fs = std::filesystem;
 

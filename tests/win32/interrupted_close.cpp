@@ -23,8 +23,8 @@
 #include "entry/entries.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/linux/linux_file_system.h"
-#include "platform/script/scripted_operator.h"
-#include "platform/script/transcript.h"
+#include "tqhost/script/scripted_operator.h"
+#include "tqhost/script/transcript.h"
 
 namespace {
 
