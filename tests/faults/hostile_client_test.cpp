@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCrLf = "\r\n";
 
-std::string no_client(const std::string& code) {
-  return "   There is no client " + code + "    " + kCrLf + "(no client file in its folder)." +
-         kCrLf + "Choose the client with Change Client or create it in Client Maintenance" + kCrLf +
+std::string no_client(const std::string& code,
+                      const std::string& why = "(no client file in its folder).") {
+  return "   There is no client " + code + "    " + kCrLf + why + kCrLf +
+         "Choose the client with Change Client or create it in Client Maintenance" + kCrLf +
          "Click OK to return to menu";
 }
 
@@ -163,7 +164,8 @@ const HostileCase kCases[] = {
      [](SampleClose& close) {
        close.dir.mkdir("BLANK");
        close.dir.write_text("BLANK/CLIENT", "");
-       return std::make_pair(std::string("BLANK"), no_client("BLANK"));
+       return std::make_pair(std::string("BLANK"),
+                             no_client("BLANK", "(its client file is empty)."));
      }},
     {"prior a link to another client's folder", "MAPLE",
      [](SampleClose& close) {
