@@ -163,8 +163,8 @@ void check_journal(CloseContext& ctx, Findings& findings) {
     case CountDamage::kNone:
       break;
     case CountDamage::kNegative:
-      findings.push_back(
-          fmt::format("{} counts {} lines, fewer than none.", control_name, control.entry_count));
+      findings.push_back(fmt::format("The journal entry count in {} is {}, below zero.",
+                                     control_name, control.entry_count));
       return;
     case CountDamage::kPastEnd: {
       std::string holds = journal_file.present

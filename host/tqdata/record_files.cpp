@@ -381,6 +381,35 @@ void mark_journal(DecodedFile& file, const std::string& path, const std::string&
   }
 }
 
+// The control record's entry count against the journal beside it.
+void mark_count(DecodedFile& file, const std::string& path, const std::string& directory) {
+  if (directory.empty()) return;
+  std::string journal_name = fs::path(path).filename().string();
+  journal_name.resize(journal_name.size() - 4);  // without ".CTL"
+  const std::string journal = find_in(directory, journal_name);
+  std::error_code ec;
+  const std::uint64_t size = journal.empty() ? 0 : fs::file_size(journal, ec);
+  if (ec) return;
+  const std::int64_t held = records_held(size, journal::kLength);
+  DecodedRecord& record = file.records.front();
+  const auto count = static_cast<std::int64_t>(amount_of(value_of(record, "entry count")));
+  switch (judge_journal_count(count, held)) {
+    case CountDamage::kNone:
+      break;
+    case CountDamage::kNegative:
+      add_mark(record, "entry count below zero", true);
+      break;
+    case CountDamage::kPastEnd:
+      add_mark(record,
+               journal.empty() ? fmt::format("counts {} entries; there is no {}", count,
+                                             upper_name(journal_name))
+                               : fmt::format("counts {} entries; {} holds only {}", count,
+                                             upper_name(journal_name), held),
+               true);
+      break;
+  }
+}
+
 void mark_index(DecodedFile& file, const std::string& path, const std::string& directory) {
   const std::string target_name = target_of_index(fs::path(path).filename().string());
   const std::string target = find_in(directory, target_name);
@@ -669,6 +698,7 @@ DecodedFile decode_file(const std::string& path, const std::string& directory) {
   decode_records(file, bytes, *layout);
   if (file.kind == FileKind::kJournal) mark_journal(file, path, directory);
   if (file.kind == FileKind::kIndex) mark_index(file, path, directory);
+  if (file.kind == FileKind::kControl && !file.records.empty()) mark_count(file, path, directory);
   if (file.kind == FileKind::kControl && !file.records.empty()) {
     if (const double balance = amount_of(value_of(file.records.front(), "balance"));
         amount_damaged(balance)) {
