@@ -56,6 +56,19 @@ std::string folder_not_writable(const std::string& folder) {
          "Make it writable and start the close again" + kCrLf + "Click OK to return to menu";
 }
 
+std::string a_folder(const std::string& name) {
+  return "   The name " + name + " is a folder    " + kCrLf +
+         "(the close writes a file of that name)." + kCrLf +
+         "Move the folder out of the way and start the close again" + kCrLf +
+         "Click OK to return to menu";
+}
+
+std::string office_not_writable() {
+  return "   The office folder, where the close writes DEFAULT.I1, cannot be written    " +
+         std::string(kCrLf) + "(it is read-only, or this user may not make files in it)." + kCrLf +
+         "Make it writable and start the close again" + kCrLf + "Click OK to return to menu";
+}
+
 std::string linked_copy(const std::string& file) {
   return "   The file " + file + " is a link to another place    " + kCrLf +
          "(the close would write its copy over what the link leads to)." + kCrLf +
@@ -99,6 +112,15 @@ void make_folder_read_only(SampleClose& close, const std::string& folder, int ti
                     .path = folder + "\\.CLOSELOCK",
                     .code = code::kPermissionDenied,
                     .times = times});
+}
+
+// The other folders the close makes files in are looked at by making a hidden file
+// there and removing it: the fault layer refuses that file as a read-only folder would.
+void refuse_probe(SampleClose& close, const std::string& probe) {
+  close.faults.add({.operations = {Op::kLock},
+                    .path = probe,
+                    .code = code::kPermissionDenied,
+                    .times = FaultFileSystem::kAlways});
 }
 
 // Another client's folder beside the sample, with files the prior copy clears.
@@ -223,6 +245,40 @@ const HostileCase kCases[] = {
      [](SampleClose& close) {
        make_folder_read_only(close, close.code, FaultFileSystem::kAlways);
        return std::make_pair(close.code, folder_not_writable(close.code));
+     }},
+    // folders the close makes files in, and folders where it writes a file
+    {"a read-only prior folder", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("MAPLE/prior");
+       refuse_probe(close, "MAPLE\\prior\\.CLOSEPROBE");
+       return std::make_pair(close.code, folder_not_writable("MAPLE\\prior"));
+     }},
+    {"a read-only office folder without a default-client file", "MAPLE",
+     [](SampleClose& close) {
+       refuse_probe(close, ".CLOSEPROBE");
+       return std::make_pair(close.code, office_not_writable());
+     }},
+    {"a folder named like the check control file", "MAPLE",
+     [](SampleClose& close) {
+       std::filesystem::remove(close.real.resolve("MAPLE\\CHECK.CTL"));
+       close.dir.mkdir("MAPLE/CHECK.CTL");
+       return std::make_pair(close.code, a_folder("MAPLE\\CHECK.CTL"));
+     }},
+    {"a folder named like this period's journal backup", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("MAPLE/GLTRAN04");
+       return std::make_pair(close.code, a_folder("MAPLE\\GLTRAN04"));
+     }},
+    {"a folder in prior named like a file the copy writes", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("MAPLE/prior");
+       close.dir.mkdir("MAPLE/prior/TQCIP");
+       return std::make_pair(close.code, a_folder("MAPLE\\prior\\TQCIP"));
+     }},
+    {"a folder named like the default-client file", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("DEFAULT.I1");
+       return std::make_pair(close.code, a_folder("DEFAULT.I1"));
      }},
     {"a period backup that is a link to another client's file", "MAPLE",
      [](SampleClose& close) {
