@@ -11,6 +11,9 @@
 
 #include "context/data_files.h"
 #include "context/refusal.h"
+#include "ledger/amounts_to_store.h"
+#include "ledger/chart_of_accounts.h"
+#include "ledger/ledger_close.h"
 #include "payroll/employee_file.h"
 #include "payroll/payee_file.h"
 #include "platform/ascii.h"
@@ -277,7 +280,71 @@ void check_index(CloseContext& ctx, const IndexedFile& indexed, Findings& findin
       Refusal::kDamagedBooks);
 }
 
+// What the ledger close will store, as the files hold it now.
+LedgerToClose ledger_to_close(CloseContext& ctx) {
+  LedgerToClose ledger;
+  ledger.terms = roll_terms(ctx);
+  ledger.calendar = adjustment_calendar(ctx);
+  ledger.capital_account = fixed_width(ctx.client.capital_account, 6);
+  ledger.first_income_account = ctx.client.first_income_account;
+
+  const auto entries = static_cast<std::size_t>(std::max<int>(ctx.control.account_index_count, 0));
+  const Seen index = read_start(ctx, kAccountIndexFile, look_at(ctx, kAccountIndexFile),
+                                entries * index_entry::kLength);
+  const Seen chart = look_at(ctx, kAccountsFile);
+  const Seen records = read_start(ctx, kAccountsFile, chart, chart.size);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const Bytes entry =
+        record_copy(std::span<const std::uint8_t>(index.bytes)
+                        .subspan(std::min(index.bytes.size(), i * index_entry::kLength)),
+                    index_entry::kLength);
+    const IndexEntry decoded = index_entry::decode(entry);
+    ledger.index.push_back({decoded.key, decoded.record_number});
+    if (decoded.record_number > 0) {
+      const std::size_t at = static_cast<std::size_t>(decoded.record_number - 1) * account::kLength;
+      ledger.records[decoded.record_number] = record_copy(
+          std::span<const std::uint8_t>(records.bytes).subspan(std::min(records.bytes.size(), at)),
+          account::kLength);
+    }
+  }
+
+  const auto lines = static_cast<std::size_t>(std::max<int>(ctx.control.journal_entry_count, 0));
+  const Seen journal =
+      read_start(ctx, kJournalFile, look_at(ctx, kJournalFile), lines * journal::kLength);
+  for (std::size_t r = 1; r <= lines; ++r) {
+    const JournalLine line = journal::decode(
+        record_copy(std::span<const std::uint8_t>(journal.bytes)
+                        .subspan(std::min(journal.bytes.size(), (r - 1) * journal::kLength)),
+                    journal::kLength));
+    if (!taken_into_journal_list(line)) continue;
+    ledger.journal_list.push_back({{line.code, line.account, static_cast<std::int16_t>(r)}, line});
+  }
+  return ledger;
+}
+
+std::string too_large(const AmountTooLarge& found) {
+  const std::string account = trim_right(found.account);
+  constexpr const char* kHeld =
+      "past what its packed amounts hold (whole units from -2,147,483,648 to 2,147,483,647)";
+  if (found.journal_line == 0) {
+    return fmt::format("The amounts of account {} (record {} of GLCOA) would grow {}.", account,
+                       found.record_number, kHeld);
+  }
+  return fmt::format("Line {} of GLTRAN ({}) would take account {} (record {} of GLCOA) {}.",
+                     found.journal_line, trim_right(found.code), account, found.record_number,
+                     kHeld);
+}
+
 }  // namespace
+
+void refuse_amounts_too_large(CloseContext& ctx) {
+  if (ctx.demo()) return;
+  const std::string saved_name = ctx.current_file_name;
+  ctx.close_all();
+  const std::optional<AmountTooLarge> found = first_amount_too_large(ledger_to_close(ctx));
+  ctx.current_file_name = saved_name;
+  if (found) refuse(ctx, {too_large(*found)});
+}
 
 void refuse_damaged_books(CloseContext& ctx) {
   // A failure while looking names the file looked at; afterwards the name is what

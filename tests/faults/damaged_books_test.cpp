@@ -116,6 +116,22 @@ Damage all_accounts_deleted() {
   };
 }
 
+// Amount `amount` (from 1) of a packed run of the account's record in DEMO's chart.
+Damage account_amount(const std::string& account, PackedField field, std::size_t amount,
+                      double value) {
+  return [=](const test::TempDir& dir) {
+    auto bytes = dir.read("DEMO/GLCOA");
+    for (std::size_t at = 0; at + account::kLength <= bytes.size(); at += account::kLength) {
+      const auto record = std::span(bytes).subspan(at, account::kLength);
+      if (trim_right(text_at(record, account::kNumber)) != account) continue;
+      auto amounts = get_amounts<14>(record, field);
+      amounts[amount - 1] = value;
+      put_amounts(record, field, std::span(amounts).first(field.count));
+    }
+    dir.write("DEMO/GLCOA", bytes);
+  };
+}
+
 Damage both(Damage first, Damage second) {
   return [first = std::move(first), second = std::move(second)](const test::TempDir& dir) {
     first(dir);
@@ -335,6 +351,73 @@ const DamageCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Demo, DamagedBooks, ::testing::ValuesIn(kCases));
+
+// Amounts that no packed field of the chart can hold once the ledger close has
+// rolled, spread, closed or posted them are refused once the date is chosen, before
+// the period backups: nothing changed. Beside them amounts up to the
+// largest a field holds, which close as always.
+struct AmountCase {
+  const char* what;
+  Damage damage;
+  std::string finding;  // empty: the close completes
+};
+
+void PrintTo(const AmountCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class AmountsTooLarge : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(AmountsTooLarge, AreRefusedBeforeAnyChange) {
+  const AmountCase& c = GetParam();
+  SampleClose close("DEMO");
+  c.damage(close.dir);
+  close.before = close.snapshot();
+  close.run(4);
+  if (c.finding.empty()) {
+    EXPECT_TRUE(close.script_finished) << close.mismatch;
+    EXPECT_EQ(outcome_words(close.outcome), "completed");
+    return;
+  }
+  EXPECT_EQ(outcome_words(close.outcome), "refused damaged-books");
+  ASSERT_EQ(close.requests.size(), 4u);
+  EXPECT_EQ(close.last().title, "CLOSE CURRENT PERIOD FOR: DEMO");
+  EXPECT_EQ(close.last().text, refusal(c.finding));
+  // Only what a close cancelled at the date leaves too: the empty files the opening
+  // of the data files makes where they were missing.
+  Snapshot after = close.snapshot();
+  std::erase_if(after, [&](const auto& file) {
+    return file.second.empty() && !close.before.contains(file.first);
+  });
+  EXPECT_EQ(differences(close.before, after), std::vector<std::string>{});
+  EXPECT_EQ(close.held_files(), std::vector<std::string>{});
+}
+
+constexpr const char* kHeld =
+    "past what its packed amounts hold (whole units from -2,147,483,648 to 2,147,483,647).";
+
+// DEMO's journal: lines 16 and 17 reverse, 18 and 19 adjust November (accounts 1100
+// and 4000), 10, 11, 14 and 15 recur.
+const AmountCase kAmountCases[] = {
+    {"an adjustment spread past the largest amount", journal_amount(18, 3e9),
+     std::string("Line 18 of GLTRAN (PADJ) would take account 1100 (record 2 of GLCOA) ") + kHeld},
+    {"a reversing line whose reversal is posted past the largest amount",
+     journal_amount(16, -2147483648.5),
+     std::string("Line 16 of GLTRAN (REVJ) would take account 6200 (record 13 of GLCOA) ") + kHeld},
+    {"a recurring line posted below the smallest amount", journal_amount(11, -3e9),
+     std::string("Line 11 of GLTRAN (RECJ) would take account 1000 (record 1 of GLCOA) ") + kHeld},
+    {"an account whose own balance and postings grow past the largest amount",
+     account_amount("1000", account::kHistory, 1, 2147483000),
+     std::string("The amounts of account 1000 (record 1 of GLCOA) would grow ") + kHeld},
+    {"the year-end close taking the capital account below the smallest amount",
+     account_amount("1000", account::kHistory, 1, 2147480000),
+     std::string("The amounts of account 3900 (record 8 of GLCOA) would grow ") + kHeld},
+    // no damage
+    {"an adjustment up to the largest amount", journal_amount(18, 2e9), ""},
+    {"a reversing line of the smallest amount", journal_amount(16, 2147483648.0), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demo, AmountsTooLarge, ::testing::ValuesIn(kAmountCases));
 
 }  // namespace
 }  // namespace tq::faults

@@ -72,6 +72,10 @@ const TrapCase kCases[] = {
     // data files after the confirmation
     {{Op::kRead, "DEMO\\GLTRAN.CTL", 2}, code::kReadPastEnd,
      1, "Open_files", "File: DEMO\\GLTRAN.CTL", kNothing},
+    // the look at the amounts the ledger will store, once the date is chosen, names
+    // the file it reads
+    {{Op::kRead, "DEMO\\GLCOA."}, code::kReadPastEnd,
+     3, "sub-validdate", "File: DEMO\\GLCOA.", kNothing},
     // period backups: the driver's own statements, under the date validation's label;
     // a lock met there is reported like any other failure
     {{Op::kCopy, "DEMO\\GLCOA"}, code::kDiskFull,
@@ -79,7 +83,7 @@ const TrapCase kCases[] = {
     {{Op::kCopy, "DEMO\\COA.NDX"}, code::kPermissionDenied,
      3, "sub-validdate", "Error  70", kNothing, /*held=*/true},
     // the data files again, after the backups
-    {{Op::kOpen, "DEMO\\COA.NDX", 3}, code::kFileAlreadyOpen,
+    {{Op::kOpen, "DEMO\\COA.NDX", 4}, code::kFileAlreadyOpen,
      3, "Open_files", "File DEMO\\COA.NDX error ", kBackups},
     // check control reset: under the label left by the data files
     {{Op::kWrite, "DEMO\\CHECK.CTL"}, code::kDiskFull,
@@ -96,15 +100,15 @@ const TrapCase kCases[] = {
     {{Op::kCopy, "DEMO\\GLCOA", 2}, code::kFileNotFound,
      3, "L858:mclose", "File DEMO\\CHECK.CTL error ", kBackups},
     // journal list: the current file name is the last one named, the cash-flow index
-    {{Op::kRead, "DEMO\\GLTRAN", 2}, code::kReadPastEnd,
+    {{Op::kRead, "DEMO\\GLTRAN", 3}, code::kReadPastEnd,
      3, "ReadTran", "File: DEMO\\CIP.NDX", kPrior},
     // roll-forward: index, account, adjustment, write (the accounts rolled one
     // after another reach the file in one write)
-    {{Op::kRead, "DEMO\\COA.NDX", 2}, code::kDiskFull,
+    {{Op::kRead, "DEMO\\COA.NDX", 3}, code::kDiskFull,
      3, "FINDCOA:mclose", "Error  61", kPrior},
-    {{Op::kRead, "DEMO\\GLCOA."}, code::kReadPastEnd,
+    {{Op::kRead, "DEMO\\GLCOA.", 2}, code::kReadPastEnd,
      3, "READCOA", "File: DEMO\\CIP.NDX", kPrior},
-    {{Op::kRead, "DEMO\\GLTRAN", 23}, code::kDiskFull,
+    {{Op::kRead, "DEMO\\GLTRAN", 24}, code::kDiskFull,
      3, "CHECKPADJ", "Error  61", kRecords},
     {{Op::kWrite, "DEMO\\GLCOA."}, code::kDiskFull,
      3, "WRITECOA", "Error  61", kRecords},
