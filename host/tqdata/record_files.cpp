@@ -345,7 +345,8 @@ void mark_missing_companion(DecodedFile& file, const std::vector<std::uint8_t>& 
            fmt::format("{}: the close would {} none of its {} {}",
                        damage == CompanionDamage::kMissing ? "no " + companion
                        : *size == 0                        ? companion + " is empty"
-                                                           : companion + " holds no whole entry",
+                                    : companion + (journal ? " holds no whole control record"
+                                                           : " holds no whole entry"),
                        journal ? "take" : "roll", n,
                        journal ? (n == 1 ? "line" : "lines") : (n == 1 ? "record" : "records")),
            true);

@@ -306,7 +306,8 @@ const DamageCase kCases[] = {
      "GLTRAN.CTL is empty: the close would take none of its 21 lines"},
     {"a journal control record cut short", cut("GLTRAN.CTL", 20),
      "GLTRAN.CTL holds no whole control record (20 of its 39 bytes), while GLTRAN holds 21 lines.",
-     "GLTRAN", "GLTRAN.CTL holds no whole entry: the close would take none of its 21 lines"},
+     "GLTRAN",
+     "GLTRAN.CTL holds no whole control record: the close would take none of its 21 lines"},
     // amounts that are no number
     {"a journal balance that is not a number", journal_balance(kNaN),
      "The journal balance in GLTRAN.CTL is not a number.", "GLTRAN.CTL",

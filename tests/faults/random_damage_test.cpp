@@ -74,7 +74,8 @@ class Books {
 
   std::int16_t journal_count() const {
     const Bytes control = read("GLTRAN.CTL");
-    return control.size() < 2 ? 0 : get_i16(control, control::kEntryCount.offset);
+    if (control.size() < 2) return 0;
+    return get_i16(control, control::kEntryCount.offset);
   }
 
   // Whole records that are neither zeros only nor marked deleted.

@@ -68,15 +68,16 @@ TEST(RecordsHeld, ARecordIsThereWhenAllOfItIsInsideItsFile) {
 }
 
 TEST(RecordsInUse, ZeroAndDeletedRecordsAreNoneAndAFragmentIsNoRecord) {
-  std::vector<std::uint8_t> file(4 * 40, 0);
+  constexpr std::size_t kLength = 40;
+  std::vector<std::uint8_t> file(4 * kLength, 0);
   const std::string deleted = "***DELETED***";
-  std::copy(deleted.begin(), deleted.end(), file.begin() + 40 + 6);  // record 2
-  file[2 * 40] = '1';                                                // record 3
-  file[3 * 40 + 6] = '*';  // record 4: only a start of the mark
-  file.push_back('9');     // a fragment of a fifth
-  EXPECT_EQ(records_in_use(file, 40, /*deletion_marked=*/true), 2);
-  EXPECT_EQ(records_in_use(file, 40, /*deletion_marked=*/false), 3);
-  EXPECT_FALSE(record_in_use(std::vector<std::uint8_t>(40, 0), false));
+  std::copy(deleted.begin(), deleted.end(), file.begin() + kLength + 6);  // record 2
+  file[2 * kLength] = '1';                                                // record 3
+  file[3 * kLength + 6] = '*';  // record 4: only a start of the mark
+  file.push_back('9');          // a fragment of a fifth
+  EXPECT_EQ(records_in_use(file, kLength, /*deletion_marked=*/true), 2);
+  EXPECT_EQ(records_in_use(file, kLength, /*deletion_marked=*/false), 3);
+  EXPECT_FALSE(record_in_use(std::vector<std::uint8_t>(kLength, 0), false));
 }
 
 TEST(Companions, MissingOrWithoutAWholeEntryBesideRecordsInUseIsDamage) {
