@@ -10,10 +10,13 @@ namespace tq {
 namespace {
 
 // A code that names no client (a folder without a client file, "..", a mistyped
-// path) must not leave empty record files behind, so this only looks.
-bool client_file_present(CloseContext& ctx) {
+// path, a client file that is empty) must not leave empty record files behind, so
+// this only looks. Nothing when there is a client file that holds anything.
+std::optional<std::string> no_client_file(CloseContext& ctx) {
   const auto found = ctx.fs().attributes(ctx.client_file("\\CLIENT."));
-  return found && !found->directory && found->size > 0;
+  if (!found || found->directory) return "(no client file in its folder).";
+  if (found->size == 0) return "(its client file is empty).";
+  return std::nullopt;
 }
 
 // One try at the lock, held by ctx when taken. A lock file that could not be made
@@ -44,10 +47,10 @@ bool lock_file_there(CloseContext& ctx, const std::string& lock_file) {
 }  // namespace
 
 void lock_client(CloseContext& ctx) {
-  if (!client_file_present(ctx)) {
+  if (const std::optional<std::string> why = no_client_file(ctx)) {
     refuse_close(
         ctx,
-        refusal_text("There is no client " + ctx.lib.client_code, "(no client file in its folder).",
+        refusal_text("There is no client " + ctx.lib.client_code, *why,
                      "Choose the client with Change Client or create it in Client Maintenance"),
         Refusal::kNoClient);
   }

@@ -2,6 +2,7 @@
 
 #include "close/close_commit.h"
 #include "close/confirmation.h"
+#include "close/damaged_books.h"
 #include "close/error_trap.h"
 #include "close/files_to_change.h"
 #include "close/initialisation.h"
@@ -30,6 +31,7 @@ void run_steps(CloseContext& ctx) {
   status_screen(ctx);
   clearing_questions_and_new_date(ctx, confirmation);
   refuse_unwritable_removal_files(ctx);
+  refuse_amounts_too_large(ctx);
   {
     CloseContext::LocksReported driver(ctx);
     ctx.close_all();

@@ -17,4 +17,12 @@ namespace tq {
 // title, naming the file and the entry, when any of them is damaged.
 void refuse_damaged_books(CloseContext& ctx);
 
+// Once the new date is chosen and before the first change: ends the call the same
+// way, naming the journal line and the account, when an amount the ledger close
+// will store in the chart of accounts (an account rolled with its adjustments, the
+// capital account closed, a carried line posted) is too large for its packed field.
+// Closes every file first and reads the journal, the chart and its index without
+// changing them. Not in demo mode, which stores nothing.
+void refuse_amounts_too_large(CloseContext& ctx);
+
 }  // namespace tq

@@ -74,6 +74,86 @@ std::vector<std::string> prior_files_replaced(CloseContext& ctx) {
   return replaced;
 }
 
+// The folders in "prior" that stand where the copy writes one of the client's plain
+// files. Looking is all this does, and the client folder is only listed when
+// "prior" holds folders.
+std::vector<std::string> prior_folders_in_the_way(CloseContext& ctx) {
+  std::vector<std::string> in_the_way;
+  std::vector<std::string> folders;
+  try {
+    for (const DirEntry& entry : ctx.fs().list(ctx.client_file("\\prior\\*.*"))) {
+      if (entry.directory) folders.push_back(entry.name);
+    }
+  } catch (const Failure&) {
+  }
+  if (folders.empty()) return in_the_way;
+  const std::vector<std::string> own = plain_files(ctx, ctx.client_file("\\"));
+  for (const std::string& name : folders) {
+    for (const std::string& original : own) {
+      if (same_ignoring_case(name, original)) {
+        in_the_way.push_back(ctx.client_file("\\prior\\" + name));
+        break;
+      }
+    }
+  }
+  return in_the_way;
+}
+
+// The hidden file that tells whether a folder takes new files; named apart from the
+// client's lock, so that a probe never meets a lock.
+constexpr std::string_view kProbeName = ".CLOSEPROBE";
+
+// Whether new files can be made in a folder that is there ("" for the office
+// folder): a lock file is made there and let go at once, which removes it, as the
+// client's own lock tells of the client folder. Only a file that could not be made
+// for want of access says no; any other failure is left to the close to meet where
+// it always has.
+bool folder_takes_new_files(CloseContext& ctx, const std::string& folder) {
+  const std::string probe =
+      folder.empty() ? std::string(kProbeName) : folder + "\\" + std::string(kProbeName);
+  try {
+    ctx.fs().try_lock(probe);  // held by another close just now: it could be made
+  } catch (const Failure& failure) {
+    return failure.held() || failure.code() != code::kPermissionDenied ||
+           ctx.fs().attributes(probe).has_value();
+  }
+  return true;
+}
+
+void refuse_folder_not_writable(CloseContext& ctx, const std::string& headline) {
+  refuse_close(ctx,
+               refusal_text(headline, "(it is read-only, or this user may not make files in it).",
+                            "Make it writable and start the close again"),
+               Refusal::kFileNotWritable);
+}
+
+void refuse_if_a_folder(CloseContext& ctx, const std::string& file) {
+  const auto found = ctx.fs().attributes(file);
+  if (!found || !found->directory) return;
+  refuse_close(
+      ctx,
+      refusal_text("The name " + file + " is a folder", "(the close writes a file of that name).",
+                   "Move the folder out of the way and start the close again"),
+      Refusal::kFileNotWritable);
+}
+
+// The folders the close makes files in besides the client's own, which its lock has
+// shown to take them: "prior" when it is there (a missing one is made in the client
+// folder), and the office folder when the default-client file is not there yet.
+void refuse_unwritable_folders(CloseContext& ctx) {
+  if (!ctx.demo()) {
+    const std::string prior = ctx.client_file("\\prior");
+    if (ctx.fs().attributes(prior) && !folder_takes_new_files(ctx, prior)) {
+      refuse_folder_not_writable(ctx, "The folder " + prior + " cannot be written");
+    }
+  }
+  const std::string default_client(kDefaultClientFile);
+  if (!ctx.fs().attributes(default_client) && !folder_takes_new_files(ctx, "")) {
+    refuse_folder_not_writable(
+        ctx, "The office folder, where the close writes " + default_client + ", cannot be written");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> files_the_close_changes(const CloseContext& ctx) {
@@ -102,7 +182,13 @@ void refuse_prior_not_a_folder(CloseContext& ctx) {
 }
 
 void refuse_unwritable_files(CloseContext& ctx) {
-  for (const std::string& file : files_the_close_changes(ctx)) refuse_unwritable_file(ctx, file);
+  const std::vector<std::string> files = files_the_close_changes(ctx);
+  for (const std::string& file : files) refuse_if_a_folder(ctx, file);
+  if (!ctx.demo()) {
+    for (const std::string& folder : prior_folders_in_the_way(ctx)) refuse_if_a_folder(ctx, folder);
+  }
+  refuse_unwritable_folders(ctx);
+  for (const std::string& file : files) refuse_unwritable_file(ctx, file);
   if (ctx.demo()) return;
   const std::vector<std::string> prior_copies = prior_files_replaced(ctx);
   for (const std::string& copy : prior_copies) refuse_unwritable_file(ctx, copy);

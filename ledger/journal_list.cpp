@@ -7,15 +7,19 @@
 
 namespace tq {
 
+bool taken_into_journal_list(const JournalLine& line) {
+  const std::string code = ascii_upper(line.code);
+  if (code != "PADJ" && code != "REVJ" && code != "RECJ") return false;
+  return trim_right(line.account) != "*";  // never collected
+}
+
 void collect_journal_list(CloseContext& ctx) {
   auto& list = ctx.ledger.journal_list;
   list.clear();
   const std::int16_t count = ctx.control.journal_entry_count;
   for (std::int32_t r = 1; r <= count; ++r) {
     const JournalLine fields = read_tran(ctx, r);
-    const std::string code = ascii_upper(fields.code);
-    if (code != "PADJ" && code != "REVJ" && code != "RECJ") continue;
-    if (trim_right(fields.account) == "*") continue;  // never collected
+    if (!taken_into_journal_list(fields)) continue;
     list.push_back({fields.code, fields.account, static_cast<std::int16_t>(r)});
   }
 }

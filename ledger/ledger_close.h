@@ -12,6 +12,10 @@ void roll_forward(CloseContext& ctx);
 void capital_pass(CloseContext& ctx);
 void carry_forward_and_complete(CloseContext& ctx);
 
+// Whether the journal list takes a journal line: a prior-period adjustment, a
+// reversing or a recurring entry (the code in any case), not of the account "*".
+bool taken_into_journal_list(const JournalLine& line);
+
 // The periods, the period closed and the months advanced of the close being run.
 RollTerms roll_terms(const CloseContext& ctx);
 

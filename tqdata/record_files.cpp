@@ -317,14 +317,36 @@ std::string companion_of(const std::string& name) {
   return "";
 }
 
-void mark_missing_companion(DecodedFile& file, const std::string& directory) {
+// The length of one entry of a companion: the control record, or an index entry.
+std::size_t companion_entry_length(const std::string& companion) {
+  return companion == "GLTRAN.CTL" ? control::kLength : index_entry::kLength;
+}
+
+void mark_missing_companion(DecodedFile& file, const std::vector<std::uint8_t>& bytes,
+                            const std::string& directory) {
   const std::string companion = companion_of(file.name);
   if (companion.empty() || directory.empty()) return;
-  if (!companion_missing(!find_in(directory, companion).empty(), file.size)) return;
-  const std::size_t n = file.records.size();
+  const RecordLayout* layout = layout_of(file.kind);
+  if (layout == nullptr) return;
   const bool journal = file.kind == FileKind::kJournal;
+  const bool deletion_marked = file.kind == FileKind::kAccounts || file.kind == FileKind::kCashFlow;
+  const std::int64_t live = records_in_use(bytes, layout->length, deletion_marked);
+  const std::int64_t n = records_held(bytes.size(), layout->length);
+  const std::string found = find_in(directory, companion);
+  std::optional<std::uint64_t> size;
+  if (!found.empty()) {
+    std::error_code ec;
+    size = fs::file_size(found, ec);
+    if (ec) return;
+  }
+  const CompanionDamage damage = judge_companion(size, companion_entry_length(companion), live);
+  if (damage == CompanionDamage::kNone) return;
   add_note(file,
-           fmt::format("no {}: the close would {} none of its {} {}", companion,
+           fmt::format("{}: the close would {} none of its {} {}",
+                       damage == CompanionDamage::kMissing ? "no " + companion
+                       : *size == 0                        ? companion + " is empty"
+                                    : companion + (journal ? " holds no whole control record"
+                                                           : " holds no whole entry"),
                        journal ? "take" : "roll", n,
                        journal ? (n == 1 ? "line" : "lines") : (n == 1 ? "record" : "records")),
            true);
@@ -338,17 +360,54 @@ void mark_journal(DecodedFile& file, const std::string& path, const std::string&
   file.note = fmt::format("the control record counts {} valid entries", count);
   for (auto& record : file.records) {
     if (record.number > count) {
+      // Past the count the close reads nothing, a line cut short included.
+      record.damaged = false;
       add_mark(record, "stale", false);
     } else if (const double amount = amount_of(value_of(record, "amount"));
                amount_damaged(amount)) {
       add_mark(record, "amount " + no_number(amount), true);
     }
   }
-  if (count > static_cast<int>(file.records.size())) {
-    file.note += fmt::format("; the file holds only {}", file.records.size());
-    file.damaged = true;
-  } else if (count < 0) {
-    file.damaged = true;
+  const std::int64_t held = records_held(file.size, journal::kLength);
+  switch (judge_journal_count(count, held)) {
+    case CountDamage::kNone:
+      break;
+    case CountDamage::kPastEnd:
+      file.note += fmt::format("; the file holds only {}", held);
+      file.damaged = true;
+      break;
+    case CountDamage::kNegative:
+      file.damaged = true;
+      break;
+  }
+}
+
+// The control record's entry count against the journal beside it.
+void mark_count(DecodedFile& file, const std::string& path, const std::string& directory) {
+  if (directory.empty()) return;
+  std::string journal_name = fs::path(path).filename().string();
+  journal_name.resize(journal_name.size() - 4);  // without ".CTL"
+  const std::string journal = find_in(directory, journal_name);
+  std::error_code ec;
+  const std::uint64_t size = journal.empty() ? 0 : fs::file_size(journal, ec);
+  if (ec) return;
+  const std::int64_t held = records_held(size, journal::kLength);
+  DecodedRecord& record = file.records.front();
+  const auto count = static_cast<std::int64_t>(amount_of(value_of(record, "entry count")));
+  switch (judge_journal_count(count, held)) {
+    case CountDamage::kNone:
+      break;
+    case CountDamage::kNegative:
+      add_mark(record, "entry count below zero", true);
+      break;
+    case CountDamage::kPastEnd:
+      add_mark(record,
+               journal.empty() ? fmt::format("counts {} entries; there is no {}", count,
+                                             upper_name(journal_name))
+                               : fmt::format("counts {} entries; {} holds only {}", count,
+                                             upper_name(journal_name), held),
+               true);
+      break;
   }
 }
 
@@ -359,10 +418,16 @@ void mark_index(DecodedFile& file, const std::string& path, const std::string& d
   const RecordLayout* target_layout = layout_of(file.target);
   // The records of the file the index points into; a missing one holds none.
   std::int64_t target_records = -1;
+  std::int64_t target_cut = 0;  // the record cut short at its end
+  std::uint64_t cut_bytes = 0;
   if (target_layout != nullptr) {
     std::error_code ec;
     const auto size = target.empty() ? 0 : fs::file_size(target, ec);
-    if (!ec) target_records = records_held(size, target_layout->length);
+    if (!ec) {
+      target_records = records_held(size, target_layout->length);
+      target_cut = cut_record(size, target_layout->length);
+      cut_bytes = size % target_layout->length;
+    }
   }
   std::vector<std::int16_t> numbers;
   for (const auto& record : file.records) {
@@ -380,6 +445,13 @@ void mark_index(DecodedFile& file, const std::string& path, const std::string& d
         add_mark(record, "negative record number", true);
         break;
       case EntryDamage::kPastEnd:
+        if (numbers[i] == target_cut) {
+          add_mark(record,
+                   fmt::format("points to a record cut short ({} of {} bytes)", cut_bytes,
+                               target_layout->length),
+                   true);
+          break;
+        }
         add_mark(record,
                  target.empty()
                      ? fmt::format("points past the end of {} (no such file)", target_name)
@@ -627,13 +699,14 @@ DecodedFile decode_file(const std::string& path, const std::string& directory) {
   decode_records(file, bytes, *layout);
   if (file.kind == FileKind::kJournal) mark_journal(file, path, directory);
   if (file.kind == FileKind::kIndex) mark_index(file, path, directory);
+  if (file.kind == FileKind::kControl && !file.records.empty()) mark_count(file, path, directory);
   if (file.kind == FileKind::kControl && !file.records.empty()) {
     if (const double balance = amount_of(value_of(file.records.front(), "balance"));
         amount_damaged(balance)) {
       add_mark(file.records.front(), "balance " + no_number(balance), true);
     }
   }
-  mark_missing_companion(file, directory);
+  mark_missing_companion(file, bytes, directory);
   date_history(file, directory);
   return file;
 }

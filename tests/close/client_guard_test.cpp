@@ -12,6 +12,7 @@ namespace {
 struct NoClientCase {
   const char* what;
   std::string code;  // "<office>" stands for the office folder's absolute path
+  std::string why = "(no client file in its folder).";
 };
 
 void PrintTo(const NoClientCase& c, std::ostream* os) {
@@ -45,8 +46,8 @@ TEST_P(NoClient, IsRefusedWithoutMakingAnyFile) {
         return upper;
       }());
   EXPECT_EQ(run.op.requests[0].text,
-            "   There is no client " + code +
-                "    \r\n(no client file in its folder).\r\nChoose the client with Change "
+            "   There is no client " + code + "    \r\n" + c.why +
+                "\r\nChoose the client with Change "
                 "Client or create it in Client Maintenance\r\nClick OK to return to menu");
   EXPECT_EQ(run.dir.tree(), before);
 }
@@ -54,7 +55,7 @@ TEST_P(NoClient, IsRefusedWithoutMakingAnyFile) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, NoClient,
     ::testing::Values(NoClientCase{"a folder without a client file", "OTHER"},
-                      NoClientCase{"an empty client file", "EMPTY"},
+                      NoClientCase{"an empty client file", "EMPTY", "(its client file is empty)."},
                       NoClientCase{"a folder that does not exist", "GHOST"},
                       NoClientCase{"a file, not a folder", "OTHER\\readme.txt"},
                       NoClientCase{"the office itself, reached through ..", "OFFICE\\SUB\\..\\.."},

@@ -1,11 +1,11 @@
 // Whole closes through the host program, as the package's menu program would run
 // them: the operator is a script, what it saw is the transcript.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -150,8 +150,10 @@ TEST(HostScenario, ReturnAndExitStatusSayHowTheCloseEnded) {
 TEST(HostScenario, AnErrorTrapExitsSixAndNamesCodeAndStep) {
   HostRun host;
   test::write_client(host.dir, test::ClientSetup{});
-  // the chart of accounts is a directory: the data files cannot open it
-  host.dir.mkdir("ABC/GLCOA");
+  // the chart of accounts is a link that leads to itself: nothing before the data
+  // files tells it from a file, and they cannot open it
+  std::filesystem::remove(host.dir.at("ABC/GLCOA"));
+  std::filesystem::create_symlink("GLCOA", host.dir.at("ABC/GLCOA"));
   EXPECT_EQ(host.run("OK\nOK\n", "close ABC"), 6);
   ASSERT_GE(host.transcript.size(), 2u);
   EXPECT_EQ(host.transcript.rbegin()[1].at("text"),

@@ -11,10 +11,15 @@
 #include <limits>
 #include <utility>
 
+#include "records/account_record.h"
+#include "records/cash_flow_record.h"
+#include "records/client_record.h"
+#include "records/employee_record.h"
 #include "records/fields.h"
 #include "records/index_entry.h"
 #include "records/journal_control.h"
 #include "records/journal_line.h"
+#include "records/payee_record.h"
 #include "tests/faults/sample_close.h"
 #include "tqdata/record_dump.h"
 
@@ -64,6 +69,66 @@ Damage journal_amount(std::size_t n, double amount) {
     put_f64(std::span(bytes).subspan((n - 1) * journal::kLength, journal::kLength),
             journal::kAmount.offset, amount);
     dir.write("DEMO/GLTRAN", bytes);
+  };
+}
+
+// The control record counts `count` journal lines (DEMO holds 21).
+Damage journal_count(std::int16_t count) {
+  return [=](const test::TempDir& dir) {
+    auto bytes = dir.read("DEMO/GLTRAN.CTL");
+    put_i16(bytes, control::kEntryCount, count);
+    dir.write("DEMO/GLTRAN.CTL", bytes);
+  };
+}
+
+// The file keeps its first `size` bytes.
+Damage cut(const std::string& name, std::size_t size) {
+  return [=](const test::TempDir& dir) {
+    auto bytes = dir.read("DEMO/" + name);
+    bytes.resize(size);
+    dir.write("DEMO/" + name, bytes);
+  };
+}
+
+// One more record at the end of a file: zeros, or a copy of its first record.
+Damage appended(const std::string& name, std::size_t record_length, bool zeros) {
+  return [=](const test::TempDir& dir) {
+    auto bytes = dir.read("DEMO/" + name);
+    const Bytes first(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(record_length));
+    if (zeros) {
+      bytes.resize(bytes.size() + record_length, 0);
+    } else {
+      bytes.insert(bytes.end(), first.begin(), first.end());
+    }
+    dir.write("DEMO/" + name, bytes);
+  };
+}
+
+// Every account of the chart marked deleted, as the chart's maintenance marks them.
+Damage all_accounts_deleted() {
+  return [](const test::TempDir& dir) {
+    auto bytes = dir.read("DEMO/GLCOA");
+    for (std::size_t at = 0; at + account::kLength <= bytes.size(); at += account::kLength) {
+      put_text(std::span(bytes).subspan(at, account::kLength), account::kDescription,
+               "***DELETED***");
+    }
+    dir.write("DEMO/GLCOA", bytes);
+  };
+}
+
+// Amount `amount` (from 1) of a packed run of the account's record in DEMO's chart.
+Damage account_amount(const std::string& account, PackedField field, std::size_t amount,
+                      double value) {
+  return [=](const test::TempDir& dir) {
+    auto bytes = dir.read("DEMO/GLCOA");
+    for (std::size_t at = 0; at + account::kLength <= bytes.size(); at += account::kLength) {
+      const auto record = std::span(bytes).subspan(at, account::kLength);
+      if (trim_right(text_at(record, account::kNumber)) != account) continue;
+      auto amounts = get_amounts<14>(record, field);
+      amounts[amount - 1] = value;
+      put_amounts(record, field, std::span(amounts).first(field.count));
+    }
+    dir.write("DEMO/GLCOA", bytes);
   };
 }
 
@@ -179,6 +244,70 @@ const DamageCase kCases[] = {
     {"the journal control file missing", missing({"GLTRAN.CTL"}),
      "GLTRAN.CTL is missing, while GLTRAN holds 21 lines.", "GLTRAN",
      "no GLTRAN.CTL: the close would take none of its 21 lines"},
+    // a journal shorter than its control record counts
+    {"a count one past the lines held", journal_count(22),
+     "GLTRAN.CTL counts 22 lines, while GLTRAN holds 21 lines.", "GLTRAN.CTL",
+     "[counts 22 entries; GLTRAN holds only 21]"},
+    {"a count far past the lines held", journal_count(32767),
+     "GLTRAN.CTL counts 32767 lines, while GLTRAN holds 21 lines.", "GLTRAN",
+     "counts 32767 valid entries; the file holds only 21"},
+    {"a negative count", journal_count(-1),
+     "The journal entry count in GLTRAN.CTL is -1, below zero.", "GLTRAN.CTL",
+     "[entry count below zero]"},
+    {"the journal deleted", missing({"GLTRAN"}),
+     "GLTRAN.CTL counts 21 lines, while there is no GLTRAN.", "GLTRAN.CTL",
+     "[counts 21 entries; there is no GLTRAN]"},
+    {"the journal emptied", emptied({"GLTRAN"}),
+     "GLTRAN.CTL counts 21 lines, while GLTRAN holds 0 lines.", "GLTRAN", "the file holds only 0"},
+    {"the journal cut inside its last line", cut("GLTRAN", 20 * journal::kLength + 30),
+     "GLTRAN.CTL counts 21 lines, while GLTRAN holds 20 lines and 30 bytes of line 21.", "GLTRAN",
+     "[short record: 30 of 54 bytes]"},
+    {"the journal cut at the end of a line", cut("GLTRAN", 12 * journal::kLength),
+     "GLTRAN.CTL counts 21 lines, while GLTRAN holds 12 lines.", "GLTRAN",
+     "the file holds only 12"},
+    // record files cut inside a record that an index names, the client file inside
+    // one of the two records the close reads
+    {"the chart cut inside its last record", cut("GLCOA", 14 * account::kLength + 100),
+     "Entry 15 of COA.NDX names record 15 of GLCOA, which is cut short (100 of its 213 bytes).",
+     "COA.NDX", "[points to a record cut short (100 of 213 bytes)]"},
+    {"the cash-flow file cut inside a record", cut("TQCIP", 3 * cash_flow::kLength + 1),
+     "Entry 4 of CIP.NDX names record 4 of TQCIP, which is cut short (1 of its 146 bytes).\r\n"
+     "(1 more found besides; tqdata dump marks them all.)",
+     "CIP.NDX", "[points to a record cut short (1 of 146 bytes)]"},
+    {"the employee file cut inside its last record", cut("EMPLOYEE.FIL", 3 * employee::kLength - 1),
+     "Entry 3 of EMPLOYEE.IDX names record 3 of EMPLOYEE.FIL, which is cut short (331 of its 332 "
+     "bytes).",
+     "EMPLOYEE.IDX", "[points to a record cut short (331 of 332 bytes)]"},
+    {"the payee file cut inside its first record", cut("PAYEE.FIL", 200),
+     "Entry 1 of PAYEE.IDX names record 1 of PAYEE.FIL, which is cut short (200 of its 290 "
+     "bytes).\r\n(1 more found besides; tqdata dump marks them all.)",
+     "PAYEE.IDX", "[points to a record cut short (200 of 290 bytes)]"},
+    {"the client file cut inside its second record", cut("CLIENT", client1::kLength + 49),
+     "CLIENT is cut short: its record 2 holds 49 of its 151 bytes.", "CLIENT",
+     "short file: 200 of 302 bytes"},
+    // an index or the control file there but without a whole entry
+    {"an empty account index", emptied({"COA.NDX"}),
+     "COA.NDX is empty, while GLCOA holds 15 records.", "GLCOA",
+     "COA.NDX is empty: the close would roll none of its 15 records"},
+    {"an account index shorter than one entry", cut("COA.NDX", 5),
+     "COA.NDX holds no whole entry (5 of its 8 bytes), while GLCOA holds 15 records.", "GLCOA",
+     "COA.NDX holds no whole entry: the close would roll none of its 15 records"},
+    {"an empty cash-flow index", emptied({"CIP.NDX"}),
+     "CIP.NDX is empty, while TQCIP holds 5 records.", "TQCIP",
+     "CIP.NDX is empty: the close would roll none of its 5 records"},
+    {"an empty employee index", emptied({"EMPLOYEE.IDX"}),
+     "EMPLOYEE.IDX is empty, while EMPLOYEE.FIL holds 3 records.", "EMPLOYEE.FIL",
+     "EMPLOYEE.IDX is empty: the close would roll none of its 3 records"},
+    {"an empty payee index", emptied({"PAYEE.IDX"}),
+     "PAYEE.IDX is empty, while PAYEE.FIL holds 2 records.", "PAYEE.FIL",
+     "PAYEE.IDX is empty: the close would roll none of its 2 records"},
+    {"an empty journal control file", emptied({"GLTRAN.CTL"}),
+     "GLTRAN.CTL is empty, while GLTRAN holds 21 lines.", "GLTRAN",
+     "GLTRAN.CTL is empty: the close would take none of its 21 lines"},
+    {"a journal control record cut short", cut("GLTRAN.CTL", 20),
+     "GLTRAN.CTL holds no whole control record (20 of its 39 bytes), while GLTRAN holds 21 lines.",
+     "GLTRAN",
+     "GLTRAN.CTL holds no whole control record: the close would take none of its 21 lines"},
     // amounts that are no number
     {"a journal balance that is not a number", journal_balance(kNaN),
      "The journal balance in GLTRAN.CTL is not a number.", "GLTRAN.CTL",
@@ -209,9 +338,87 @@ const DamageCase kCases[] = {
      "(no records)"},
     {"a line past the count that is not a number", journal_amount(22, kNaN), "", "GLTRAN",
      "[stale]"},
+    {"a count below the lines held", journal_count(12), "", "GLTRAN", "[stale]"},
+    {"a line cut short past the count", both(journal_count(12), cut("GLTRAN", 13 * 54 + 20)), "",
+     "GLTRAN", "[short record: 20 of 54 bytes; stale]"},
+    {"a whole zero record appended to the chart", appended("GLCOA", account::kLength, true), "",
+     "COA.NDX", "3900"},
+    {"a whole record past the highest the index names",
+     appended("TQCIP", cash_flow::kLength, false), "", "CIP.NDX", "CF100"},
+    {"an empty index beside a chart of deleted accounts",
+     both(all_accounts_deleted(), emptied({"COA.NDX"})), "", "GLCOA", "***DELETED***"},
+    {"no index beside a chart of deleted accounts",
+     both(all_accounts_deleted(), missing({"COA.NDX"})), "", "GLCOA", "***DELETED***"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Demo, DamagedBooks, ::testing::ValuesIn(kCases));
+
+// Amounts that no packed field of the chart can hold once the ledger close has
+// rolled, spread, closed or posted them are refused once the date is chosen, before
+// the period backups: nothing changed. Beside them amounts up to the
+// largest a field holds, which close as always.
+struct AmountCase {
+  const char* what;
+  Damage damage;
+  std::string finding;  // empty: the close completes
+};
+
+void PrintTo(const AmountCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class AmountsTooLarge : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(AmountsTooLarge, AreRefusedBeforeAnyChange) {
+  const AmountCase& c = GetParam();
+  SampleClose close("DEMO");
+  c.damage(close.dir);
+  close.before = close.snapshot();
+  close.run(4);
+  if (c.finding.empty()) {
+    EXPECT_TRUE(close.script_finished) << close.mismatch;
+    EXPECT_EQ(outcome_words(close.outcome), "completed");
+    return;
+  }
+  EXPECT_EQ(outcome_words(close.outcome), "refused damaged-books");
+  ASSERT_EQ(close.requests.size(), 4u);
+  EXPECT_EQ(close.last().title, "CLOSE CURRENT PERIOD FOR: DEMO");
+  EXPECT_EQ(close.last().text, refusal(c.finding));
+  // Only what a close cancelled at the date leaves too: the empty files the opening
+  // of the data files makes where they were missing.
+  Snapshot after = close.snapshot();
+  std::erase_if(after, [&](const auto& file) {
+    return file.second.empty() && !close.before.contains(file.first);
+  });
+  EXPECT_EQ(differences(close.before, after), std::vector<std::string>{});
+  EXPECT_EQ(close.held_files(), std::vector<std::string>{});
+}
+
+constexpr const char* kHeld =
+    "past what its packed amounts hold (whole units from -2,147,483,648 to 2,147,483,647).";
+
+// DEMO's journal: lines 16 and 17 reverse, 18 and 19 adjust November (accounts 1100
+// and 4000), 10, 11, 14 and 15 recur.
+const AmountCase kAmountCases[] = {
+    {"an adjustment spread past the largest amount", journal_amount(18, 3e9),
+     std::string("Line 18 of GLTRAN (PADJ) would take account 1100 (record 2 of GLCOA) ") + kHeld},
+    {"a reversing line whose reversal is posted past the largest amount",
+     journal_amount(16, -2147483648.5),
+     std::string("Line 16 of GLTRAN (REVJ) would take account 6200 (record 13 of GLCOA) ") + kHeld},
+    {"a recurring line posted below the smallest amount", journal_amount(11, -3e9),
+     std::string("Line 11 of GLTRAN (RECJ) would take account 1000 (record 1 of GLCOA) ") + kHeld},
+    {"an account whose own balance and postings grow past the largest amount",
+     account_amount("1000", account::kHistory, 1, 2147483000),
+     std::string("The amounts of account 1000 (record 1 of GLCOA) would grow ") + kHeld},
+    {"the year-end close taking the capital account below the smallest amount",
+     account_amount("1000", account::kHistory, 1, 2147480000),
+     std::string("The amounts of account 3900 (record 8 of GLCOA) would grow ") + kHeld},
+    // no damage
+    {"an adjustment up to the largest amount", journal_amount(18, 2e9), ""},
+    {"a reversing line of the smallest amount", journal_amount(16, 2147483648.0), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demo, AmountsTooLarge, ::testing::ValuesIn(kAmountCases));
 
 }  // namespace
 }  // namespace tq::faults

@@ -85,6 +85,10 @@ const TrapCase kCases[] = {
     // data files after the confirmation
     {{Op::kRead, "DEMO\\GLTRAN.CTL", 2}, code::kReadPastEnd,
      1, "Open_files", "File: DEMO\\GLTRAN.CTL", kNothing},
+    // the look at the amounts the ledger will store, once the date is chosen, names
+    // the file it reads
+    {{Op::kRead, "DEMO\\GLCOA."}, code::kReadPastEnd,
+     3, "sub-validdate", "File: DEMO\\GLCOA.", kNothing},
     // period backups: the driver's own statements, under the date validation's label;
     // a lock met there is reported like any other failure
     {{Op::kCopy, "DEMO\\GLCOA"}, code::kDiskFull,
@@ -92,11 +96,11 @@ const TrapCase kCases[] = {
     {{Op::kCopy, "DEMO\\COA.NDX"}, code::kPermissionDenied,
      3, "sub-validdate", "Error  70", kNothing, /*held=*/true},
     // the data files again, after the backups: each file is read whole once, here
-    {{Op::kOpen, "DEMO\\COA.NDX", 3}, code::kFileAlreadyOpen,
+    {{Op::kOpen, "DEMO\\COA.NDX", 4}, code::kFileAlreadyOpen,
      3, "Open_files", "File DEMO\\COA.NDX error ", kBackups},
-    {{Op::kRead, "DEMO\\GLTRAN", 2}, code::kReadPastEnd,
+    {{Op::kRead, "DEMO\\GLTRAN", 3}, code::kReadPastEnd,
      3, "Open_files", "File: DEMO\\GLTRAN", kBackups},
-    {{Op::kRead, "DEMO\\GLCOA."}, code::kDiskFull,
+    {{Op::kRead, "DEMO\\GLCOA.", 2}, code::kDiskFull,
      3, "Open_files", "Error  61", kBackups},
     // the first stage of the mark
     {{Op::kWrite, "DEMO\\.CLOSING"}, code::kDiskFull,

@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCrLf = "\r\n";
 
-std::string no_client(const std::string& code) {
-  return "   There is no client " + code + "    " + kCrLf + "(no client file in its folder)." +
-         kCrLf + "Choose the client with Change Client or create it in Client Maintenance" + kCrLf +
+std::string no_client(const std::string& code,
+                      const std::string& why = "(no client file in its folder).") {
+  return "   There is no client " + code + "    " + kCrLf + why + kCrLf +
+         "Choose the client with Change Client or create it in Client Maintenance" + kCrLf +
          "Click OK to return to menu";
 }
 
@@ -52,6 +53,19 @@ std::string not_writable(const std::string& file) {
 std::string folder_not_writable(const std::string& folder) {
   return "   The folder " + folder + " cannot be written    " + kCrLf +
          "(it is read-only, or this user may not make files in it)." + kCrLf +
+         "Make it writable and start the close again" + kCrLf + "Click OK to return to menu";
+}
+
+std::string a_folder(const std::string& name) {
+  return "   The name " + name + " is a folder    " + kCrLf +
+         "(the close writes a file of that name)." + kCrLf +
+         "Move the folder out of the way and start the close again" + kCrLf +
+         "Click OK to return to menu";
+}
+
+std::string office_not_writable() {
+  return "   The office folder, where the close writes DEFAULT.I1, cannot be written    " +
+         std::string(kCrLf) + "(it is read-only, or this user may not make files in it)." + kCrLf +
          "Make it writable and start the close again" + kCrLf + "Click OK to return to menu";
 }
 
@@ -98,6 +112,15 @@ void make_folder_read_only(SampleClose& close, const std::string& folder, int ti
                     .path = folder + "\\.CLOSELOCK",
                     .code = code::kPermissionDenied,
                     .times = times});
+}
+
+// The other folders the close makes files in are looked at by making a hidden file
+// there and removing it: the fault layer refuses that file as a read-only folder would.
+void refuse_probe(SampleClose& close, const std::string& probe) {
+  close.faults.add({.operations = {Op::kLock},
+                    .path = probe,
+                    .code = code::kPermissionDenied,
+                    .times = FaultFileSystem::kAlways});
 }
 
 // Another client's folder beside the sample, with files the prior copy clears.
@@ -163,7 +186,8 @@ const HostileCase kCases[] = {
      [](SampleClose& close) {
        close.dir.mkdir("BLANK");
        close.dir.write_text("BLANK/CLIENT", "");
-       return std::make_pair(std::string("BLANK"), no_client("BLANK"));
+       return std::make_pair(std::string("BLANK"),
+                             no_client("BLANK", "(its client file is empty)."));
      }},
     {"prior a link to another client's folder", "MAPLE",
      [](SampleClose& close) {
@@ -221,6 +245,40 @@ const HostileCase kCases[] = {
      [](SampleClose& close) {
        make_folder_read_only(close, close.code, FaultFileSystem::kAlways);
        return std::make_pair(close.code, folder_not_writable(close.code));
+     }},
+    // folders the close makes files in, and folders where it writes a file
+    {"a read-only prior folder", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("MAPLE/prior");
+       refuse_probe(close, "MAPLE\\prior\\.CLOSEPROBE");
+       return std::make_pair(close.code, folder_not_writable("MAPLE\\prior"));
+     }},
+    {"a read-only office folder without a default-client file", "MAPLE",
+     [](SampleClose& close) {
+       refuse_probe(close, ".CLOSEPROBE");
+       return std::make_pair(close.code, office_not_writable());
+     }},
+    {"a folder named like the check control file", "MAPLE",
+     [](SampleClose& close) {
+       std::filesystem::remove(close.real.resolve("MAPLE\\CHECK.CTL"));
+       close.dir.mkdir("MAPLE/CHECK.CTL");
+       return std::make_pair(close.code, a_folder("MAPLE\\CHECK.CTL"));
+     }},
+    {"a folder named like this period's journal backup", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("MAPLE/GLTRAN04");
+       return std::make_pair(close.code, a_folder("MAPLE\\GLTRAN04"));
+     }},
+    {"a folder in prior named like a file the copy writes", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("MAPLE/prior");
+       close.dir.mkdir("MAPLE/prior/TQCIP");
+       return std::make_pair(close.code, a_folder("MAPLE\\prior\\TQCIP"));
+     }},
+    {"a folder named like the default-client file", "MAPLE",
+     [](SampleClose& close) {
+       close.dir.mkdir("DEFAULT.I1");
+       return std::make_pair(close.code, a_folder("DEFAULT.I1"));
      }},
     {"a period backup that is a link to another client's file", "MAPLE",
      [](SampleClose& close) {

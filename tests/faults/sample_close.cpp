@@ -65,9 +65,11 @@ std::vector<std::string> differences(const Snapshot& expected, const Snapshot& a
   return names;
 }
 
-SampleClose::SampleClose(const std::string& sample) : real(dir.path()), faults(real) {
-  const auto source =
-      data::read_client_source(std::string(TQ_SOURCE_DIR) + "/samples/" + sample + ".client");
+SampleClose::SampleClose(const std::string& sample)
+    : SampleClose(data::read_client_source(std::string(TQ_SOURCE_DIR) + "/samples/" + sample +
+                                           ".client")) {}
+
+SampleClose::SampleClose(const data::ClientSource& source) : real(dir.path()), faults(real) {
   code = source.code;
   data::build_client(source, dir.path());
   before = snapshot();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context/close_outcome.h"
+#include "tqdata/client_source.h"
 #include "platform/linux/linux_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/temp_dir.h"
@@ -37,6 +38,8 @@ class SampleClose {
  public:
   // sample: the name of samples/<sample>.client; its client code names the directory.
   explicit SampleClose(const std::string& sample);
+  // A client built from a source of its own (a generated client).
+  explicit SampleClose(const data::ClientSource& source);
   SampleClose(const SampleClose&) = delete;
   SampleClose& operator=(const SampleClose&) = delete;
 

@@ -56,17 +56,49 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt,
                   {{}, {kDuplicate, 1}}}));
 
-TEST(RecordsHeld, ALastRecordCutShortCounts) {
+TEST(RecordsHeld, ARecordIsThereWhenAllOfItIsInsideItsFile) {
   EXPECT_EQ(records_held(0, 213), 0);
-  EXPECT_EQ(records_held(1, 213), 1);
+  EXPECT_EQ(records_held(212, 213), 0);
   EXPECT_EQ(records_held(213, 213), 1);
-  EXPECT_EQ(records_held(214, 213), 2);
+  EXPECT_EQ(records_held(214, 213), 1);
+  EXPECT_EQ(cut_record(0, 213), 0);
+  EXPECT_EQ(cut_record(212, 213), 1);
+  EXPECT_EQ(cut_record(426, 213), 0);
+  EXPECT_EQ(cut_record(427, 213), 3);
 }
 
-TEST(Companions, OnlyMissingBesideRecordsIsDamage) {
-  EXPECT_TRUE(companion_missing(false, 1));
-  EXPECT_FALSE(companion_missing(false, 0));
-  EXPECT_FALSE(companion_missing(true, 3195));
+TEST(RecordsInUse, ZeroAndDeletedRecordsAreNoneAndAFragmentIsNoRecord) {
+  constexpr std::size_t kLength = 40;
+  std::vector<std::uint8_t> file(4 * kLength, 0);
+  const std::string deleted = "***DELETED***";
+  std::copy(deleted.begin(), deleted.end(), file.begin() + kLength + 6);  // record 2
+  file[2 * kLength] = '1';                                                // record 3
+  file[3 * kLength + 6] = '*';  // record 4: only a start of the mark
+  file.push_back('9');          // a fragment of a fifth
+  EXPECT_EQ(records_in_use(file, kLength, /*deletion_marked=*/true), 2);
+  EXPECT_EQ(records_in_use(file, kLength, /*deletion_marked=*/false), 3);
+  EXPECT_FALSE(record_in_use(std::vector<std::uint8_t>(kLength, 0), false));
+}
+
+TEST(Companions, MissingOrWithoutAWholeEntryBesideRecordsInUseIsDamage) {
+  using enum CompanionDamage;
+  EXPECT_EQ(judge_companion(std::nullopt, 8, 1), kMissing);
+  EXPECT_EQ(judge_companion(0, 8, 3), kEmpty);
+  EXPECT_EQ(judge_companion(7, 8, 3), kEmpty);
+  EXPECT_EQ(judge_companion(38, 39, 3), kEmpty);
+  EXPECT_EQ(judge_companion(8, 8, 3), kNone);
+  EXPECT_EQ(judge_companion(std::nullopt, 8, 0), kNone);
+  EXPECT_EQ(judge_companion(0, 8, 0), kNone);
+}
+
+TEST(JournalCount, OnlyBelowZeroOrPastTheLinesHeldIsDamage) {
+  using enum CountDamage;
+  EXPECT_EQ(judge_journal_count(21, 21), kNone);
+  EXPECT_EQ(judge_journal_count(3, 21), kNone);  // the rest stale
+  EXPECT_EQ(judge_journal_count(0, 0), kNone);
+  EXPECT_EQ(judge_journal_count(22, 21), kPastEnd);
+  EXPECT_EQ(judge_journal_count(1, 0), kPastEnd);
+  EXPECT_EQ(judge_journal_count(-1, 21), kNegative);
 }
 
 TEST(Amounts, OnlyFiniteAmountsAreSound) {

@@ -79,8 +79,8 @@ TEST(RecordDump, DamagedFilesDumpWithMarks) {
   test::TempDir dir;
   const std::string client =
       build_client(read_client_source(kSamples + "MAPLE.client"), dir.path());
-  // Chart of accounts cut inside its last record; index entries with record
-  // number 0, a negative one and one past the end; a hundredths byte above 99.
+  // Chart of accounts cut inside its last record (12 whole records remain); index entries with
+  // record number 0, a negative one and one past the end; a hundredths byte above 99.
   fs::resize_file(client + "/GLCOA", account::kLength * 12 + 100);
   auto index = dir.read("MAPLE/COA.NDX");
   const auto entry = [&](std::size_t n) {
@@ -105,7 +105,7 @@ TEST(RecordDump, DamagedFilesDumpWithMarks) {
   EXPECT_NE(dump.find("[short record: 100 of 213 bytes]"), std::string::npos);
   EXPECT_NE(dump.find("[no record (entry not in use)]"), std::string::npos);
   EXPECT_NE(dump.find("[negative record number]"), std::string::npos);
-  EXPECT_NE(dump.find("[points past the end of GLCOA (13 records)]"), std::string::npos);
+  EXPECT_NE(dump.find("[points past the end of GLCOA (12 records)]"), std::string::npos);
   EXPECT_NE(dump.find("27,001.50!"), std::string::npos);
   EXPECT_NE(dump.find("short file: 10 of 302 bytes"), std::string::npos);
   EXPECT_NE(dump.find("counts 30 valid entries; the file holds only 22"), std::string::npos);

@@ -27,8 +27,9 @@
 #   host refuses a close by the other host and by a second tqhost.exe; a killed
 #   tqhost.exe leaves neither its lock nor its lock file.
 # - a read-only employee file, a "prior" linked to another client's folder, an
-#   employee entry naming record 32767 and a missing account index: tqhost.exe
-#   refuses the close, and no file of the office changes.
+#   employee entry naming record 32767, a missing account index, a chart cut inside
+#   a record, an empty account index and a "prior" that takes no new files:
+#   tqhost.exe refuses the close, and no file of the office changes.
 # A scenario marked "known difference:" that differs (both hosts having returned
 # from every call) is reported with its differences and counted as skipped.
 # Every Wine run has a time limit. Prints "N passed, N failed, N skipped"; exits 1
@@ -420,6 +421,35 @@ refused_untouched "an employee entry naming record 32767" HARBR \
 cp -r "$samples" "$guard_dir/the account index missing"
 rm "$guard_dir/the account index missing/MAPLE/COA.NDX"
 refused_untouched "the account index missing" MAPLE 'COA.NDX is missing, while GLCOA holds 13 records.'
+
+# A chart of accounts cut inside its last record, and an empty account index beside
+# the chart's records: damaged books, refused before any question.
+cp -r "$samples" "$guard_dir/the chart cut inside a record"
+truncate -s $((12 * 213 + 100)) "$guard_dir/the chart cut inside a record/MAPLE/GLCOA"
+refused_untouched "the chart cut inside a record" MAPLE \
+  'Entry 13 of COA.NDX names record 13 of GLCOA, which is cut short (100 of its 213 bytes).'
+
+cp -r "$samples" "$guard_dir/an empty account index"
+: >"$guard_dir/an empty account index/MAPLE/COA.NDX"
+refused_untouched "an empty account index" MAPLE 'COA.NDX is empty, while GLCOA holds 13 records.'
+
+# A "prior" that takes no new files: the close makes a file there and removes it
+# at once to find out, before any question. Under Wine a folder without write
+# permission still takes new files from root (the system lets root write anywhere,
+# and a folder's read-only attribute forbids nothing on Windows either), so the
+# folder is made immutable instead, which nobody can make files in: what a folder
+# whose access list denies this user is on Windows. Where the file system has no
+# such flag the case is skipped.
+ro_prior="$guard_dir/a read-only prior"
+cp -r "$samples" "$ro_prior"
+mkdir "$ro_prior/MAPLE/prior"
+if chattr +i "$ro_prior/MAPLE/prior" 2>/dev/null; then
+  refused_untouched "a read-only prior" MAPLE 'The folder MAPLE\\prior cannot be written'
+  chattr -i "$ro_prior/MAPLE/prior"
+else
+  known_count=$((known_count + 1))
+  echo "skipped a read-only prior: this file system has no immutable folders"
+fi
 
 echo "windows: $passed passed, $failed failed, $known_count skipped"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,194 @@
+#include "ledger/amounts_to_store.h"
+
+#include <algorithm>
+#include <span>
+
+#include "context/working_copy.h"
+#include "ledger/history.h"
+#include "platform/ascii.h"
+#include "platform/failure.h"
+#include "records/account_record.h"
+#include "records/fields.h"
+#include "records/packed_amount.h"
+
+namespace tq {
+
+namespace {
+
+using Record = std::vector<std::uint8_t>;
+
+// The chart of accounts as the close leaves it, record by record, as far as it got.
+class Chart {
+ public:
+  explicit Chart(const std::map<std::int16_t, Record>& records) : records_(records) {}
+
+  Record& at(std::int16_t number) {
+    Record& record = records_[number];
+    record.resize(account::kLength, 0);  // a record past the end reads as zeros
+    return record;
+  }
+
+ private:
+  std::map<std::int16_t, Record> records_;
+};
+
+bool r_marked(const Record& record) {
+  return is_r_marked(std::string(text_at(record, account::kTypeCodes)));
+}
+
+History history_of(const Record& record, int periods) {
+  History history{};
+  for (int k = 1; k <= periods + 1; ++k) {
+    history[static_cast<std::size_t>(k)] =
+        get_amount(record, account::kHistory, static_cast<std::size_t>(k));
+  }
+  return history;
+}
+
+// Whether the field takes the amounts; if so, they are stored into the record.
+bool stored(Record& record, PackedField field, std::span<const double> amounts) {
+  try {
+    put_amounts(record, field, amounts);
+  } catch (const Failure& failure) {
+    if (failure.code() != code::kOverflow) throw;
+    return false;
+  }
+  return true;
+}
+
+// WRITECOA's history: entries 1..N+1, a 12-period record ending in a zero amount;
+// the current amounts leave the close as zero.
+bool write_rolled(Record& record, const History& history, int periods) {
+  Record written = record;
+  if (!stored(written, account::kHistory,
+              std::span<const double>(history.data() + 1, static_cast<std::size_t>(periods + 1)))) {
+    return false;
+  }
+  const double zeros[3] = {0, 0, 0};
+  put_amounts(written, account::kCurrent, zeros);
+  record = written;
+  return true;
+}
+
+struct AccountRoll {
+  const LedgerToClose& ledger;
+  const IndexedAccount& entry;
+  AccountKind kind;
+  std::vector<const ListedLine*> adjustments;  // its "PADJ" lines, in list order
+
+  // The roll with the first `taken` adjustments spread, as the roll-forward rolls.
+  RolledAccount roll(const Record& record, std::size_t taken,
+                     const CapitalGathering& gathered) const {
+    AccountToRoll account;
+    account.kind = kind;
+    account.capital = entry.account == ledger.capital_account;
+    account.history = history_of(record, ledger.terms.periods);
+    double debits = get_amount(record, account::kCurrent, 1);
+    for (std::size_t i = 0; i < taken; ++i) {
+      const JournalLine& line = adjustments[i]->line;
+      const AdjustmentPlace place =
+          place_adjustment(ledger.calendar, line.date, kind == AccountKind::kIncomeStatement);
+      switch (place.kind) {
+        case AdjustmentPlace::Kind::kPeriodClosed:
+          debits += line.amount;
+          break;
+        case AdjustmentPlace::Kind::kPeriodsBack:
+          account.adjustments.by_period[static_cast<std::size_t>(place.entry)] += line.amount;
+          break;
+        case AdjustmentPlace::Kind::kOlder:
+          account.adjustments.older += line.amount;
+          break;
+      }
+    }
+    account.period_amount = debits + get_amount(record, account::kCurrent, 2);
+    return roll_account(account, ledger.terms, gathered);
+  }
+
+  bool fits(const Record& record, std::size_t taken, const CapitalGathering& gathered) const {
+    Record written = record;
+    return write_rolled(written, roll(record, taken, gathered).history, ledger.terms.periods);
+  }
+};
+
+}  // namespace
+
+std::optional<AmountTooLarge> first_amount_too_large(const LedgerToClose& ledger) {
+  const int periods = ledger.terms.periods;
+  Chart chart(ledger.records);
+  CapitalGathering gathered;
+  std::int16_t capital_record = 0;
+
+  // The roll-forward, in index order.
+  for (const IndexedAccount& entry : ledger.index) {
+    if (entry.record_number == 0) continue;
+    Record& record = chart.at(entry.record_number);
+    if (!r_marked(record)) continue;
+    if (entry.account == ledger.capital_account) capital_record = entry.record_number;
+    AccountRoll account{ledger,
+                        entry,
+                        is_balance_sheet_account(entry.account, ledger.first_income_account)
+                            ? AccountKind::kBalanceSheet
+                            : AccountKind::kIncomeStatement,
+                        {}};
+    for (const ListedLine& listed : ledger.journal_list) {
+      if (ascii_upper(listed.entry.code) == "PADJ" && listed.entry.record_number != 0 &&
+          fixed_width(listed.entry.account, 6) == entry.account) {
+        account.adjustments.push_back(&listed);
+      }
+    }
+    const std::size_t all = account.adjustments.size();
+    const RolledAccount rolled = account.roll(record, all, gathered);
+    if (!write_rolled(record, rolled.history, periods)) {
+      std::size_t taken = 0;
+      while (taken < all && account.fits(record, taken, gathered)) ++taken;
+      AmountTooLarge found{0, "", entry.account, entry.record_number};
+      if (taken > 0) {
+        found.journal_line = account.adjustments[taken - 1]->entry.record_number;
+        found.code = account.adjustments[taken - 1]->entry.code;
+      }
+      return found;
+    }
+    gathered = rolled.gathered;
+  }
+
+  // The capital pass.
+  if (capital_record != 0) {
+    Record& record = chart.at(capital_record);
+    const ClosedCapital closed =
+        close_capital_account(history_of(record, periods), gathered, ledger.terms);
+    if (!write_rolled(record, closed.history, periods)) {
+      return AmountTooLarge{0, "", ledger.capital_account, capital_record};
+    }
+  }
+
+  // The carried lines posted to the first index entry of their account. An account
+  // that is not R-marked is not written, but the amount is added to the current
+  // amounts last read, and those must still be packed.
+  std::map<std::string, std::int16_t> first_entries;
+  for (const IndexedAccount& entry : ledger.index) {
+    first_entries.try_emplace(entry.account, entry.record_number);
+  }
+  double current[3] = {0, 0, 0};
+  for (const ListedLine& listed : ledger.journal_list) {
+    const std::string code = ascii_upper(listed.entry.code);
+    if ((code != "REVJ" && code != "RECJ") || listed.entry.record_number == 0) continue;
+    const double amount = code == "REVJ" ? -listed.line.amount : listed.line.amount;
+    const auto found = first_entries.find(fixed_width(listed.line.account, 6));
+    if (found == first_entries.end() || found->second == 0) continue;
+    Record& record = chart.at(found->second);
+    const bool marked = r_marked(record);
+    if (marked) {
+      for (std::size_t k = 0; k < 3; ++k) current[k] = get_amount(record, account::kCurrent, k + 1);
+    }
+    current[amount >= 0 ? 0 : 1] += amount;
+    Record written = record;
+    if (!stored(written, account::kCurrent, current)) {
+      return AmountTooLarge{listed.entry.record_number, listed.entry.code, found->first,
+                            found->second};
+    }
+    if (marked) record = written;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tq
