@@ -182,6 +182,7 @@ void settle_interrupted_close(CloseContext& ctx) {
     ctx.attempt([&] { clear_uncommitted(disk, places, mark); }, mark_path);
     return;
   }
+  ctx.committed = true;  // a failure from here leaves the commit for the next close
   finish_commit(disk, places, mark,
                 [&](const std::string& file, const auto& step) { ctx.attempt(step, file); });
   ctx.close_all();

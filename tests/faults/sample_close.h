@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "context/close_outcome.h"
-#include "tqdata/client_source.h"
 #include "platform/linux/linux_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/temp_dir.h"
+#include "tqdata/client_source.h"
 
 namespace tq::faults {
 
