@@ -56,9 +56,9 @@ void add_office(const std::string& office, OfficeCheck& check) {
     try {
       files.open(kClientPathsName, Access::kRead, Share::kShared, Creation::kOpenExisting);
     } catch (const tq::Failure& failure) {
-      throw std::runtime_error(
-          fmt::format("cannot read {} (error {})", (fs::path(office) / kClientPathsName).string(),
-                      failure.code()));
+      throw std::runtime_error(fmt::format("cannot read {} (error {})",
+                                           (fs::path(office) / kClientPathsName).string(),
+                                           failure.code()));
     }
   }
   LookOnlyFileSystem look_only(files);
@@ -286,10 +286,9 @@ std::string check_json(const OfficeCheck& check) {
         {"refused", refused},
         {"reasons", reasons},
         {"finishes interrupted close",
-         std::count_if(check.clients.begin(), check.clients.end(),
-                       [](const CheckedClient& c) {
-                         return c.check.verdict == Verdict::kFinishesClose;
-                       })}}}};
+         std::count_if(check.clients.begin(), check.clients.end(), [](const CheckedClient& c) {
+           return c.check.verdict == Verdict::kFinishesClose;
+         })}}}};
   return out.dump(2) + "\n";
 }
 

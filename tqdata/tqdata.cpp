@@ -3,8 +3,8 @@
 //
 // Exit statuses: 0 done (dump: nothing damaged; compare: no differences; check:
 // every client ready), 1 dump: something is damaged, compare: they differ, build:
-// a source was refused, restore: refused, check: a close would not go through; 2 the command could not be carried out (no such path, bad
-// arguments).
+// a source was refused, restore: refused, check: a close would not go through; 2 the command could
+// not be carried out (no such path, bad arguments).
 
 #include <CLI/CLI.hpp>
 
