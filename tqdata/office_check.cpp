@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -12,9 +13,12 @@
 #include "clients/client_file.h"
 #include "clients/client_list.h"
 #include "clients/clientpaths_file.h"
+#include "platform/ascii.h"
 #include "platform/failure.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/look_only_file_system.h"
+#include "platform/windows_names.h"
 #include "records/fields.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +100,58 @@ void add_client(const std::string& path, OfficeCheck& check) {
   client.name = client_name(files, client.code);
   check.clients.push_back(std::move(client));
 }
+
+// What the check of an office looks at, each folder listed once: a file layer
+// that matches names as Windows does finds a name missing only by listing its
+// folder, and the check looks for many missing names (the files the close would
+// make, the default-client file of the office, looked for by the check of every
+// client). The check changes nothing, so what was listed stays true while it runs;
+// the client's folders are forgotten after each client.
+class ListedOnce : public ForwardingFileSystem {
+ public:
+  explicit ListedOnce(const std::string& office) : ForwardingFileSystem(files_), files_(office) {}
+
+  std::vector<DirEntry> list(const std::string& pattern) override {
+    const auto parts = windows_names::components(pattern);
+    if (parts.empty() || pattern.ends_with('\\') || pattern.ends_with('/')) {
+      return inner().list(pattern);
+    }
+    std::vector<DirEntry> matched;
+    for (const DirEntry& entry : listing(folder_of(pattern))) {
+      if (windows_names::matches_wildcard(parts.back(), entry.name)) matched.push_back(entry);
+    }
+    return matched;
+  }
+  std::optional<PathAttributes> attributes(const std::string& path) override {
+    const std::string name = ascii_upper(
+        windows_names::last_component(std::string_view(path).substr(folder_of(path).size())));
+    if (name.empty() || name.find_first_of("*?") != std::string::npos) {
+      return inner().attributes(path);
+    }
+    for (const DirEntry& entry : listing(folder_of(path))) {
+      if (ascii_upper(entry.name) == name) return inner().attributes(path);
+    }
+    return std::nullopt;
+  }
+  // The office's own folder is kept from one client to the next.
+  void forget_clients() {
+    std::erase_if(listings_, [](const auto& l) { return !l.first.empty(); });
+  }
+
+ private:
+  static std::string folder_of(const std::string& path) {
+    const auto cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  }
+  const std::vector<DirEntry>& listing(const std::string& folder) {
+    const std::string key = ascii_upper(folder);
+    auto found = listings_.find(key);
+    if (found == listings_.end()) found = listings_.emplace(key, inner().list(folder + "*")).first;
+    return found->second;
+  }
+  LinuxFileSystem files_;
+  std::map<std::string, std::vector<DirEntry>> listings_;
+};
 
 std::string slashed(const std::string& mmddyy) {
   if (mmddyy.size() != 6) return mmddyy;
@@ -180,9 +236,12 @@ OfficeCheck check_office(const std::vector<std::string>& paths) {
       add_office(path, check);
     }
   }
+  std::map<std::string, std::unique_ptr<ListedOnce>> offices;
   for (CheckedClient& client : check.clients) {
-    LinuxFileSystem files(client.office);
-    client.check = check_close(files, client.code);
+    auto& files = offices[client.office];
+    if (!files) files = std::make_unique<ListedOnce>(client.office);
+    client.check = check_close(*files, client.code);
+    files->forget_clients();
     if (!client.check.client_name.empty()) {
       std::string name = client.check.client_name;
       std::replace(name.begin(), name.end(), '\0', ' ');
