@@ -90,12 +90,12 @@ Change index_entry_names(std::size_t entry, std::int16_t record) {
     });
   };
 }
-Change mark(std::string text) {
+Change mark(const std::string& text) {
   return [=](const test::TempDir& dir, const std::string& code) {
     dir.write_text(code + "/.CLOSING", text);
   };
 }
-Change both(Change first, Change second) {
+Change both(const Change& first, const Change& second) {
   return [=](const test::TempDir& dir, const std::string& code) {
     first(dir, code);
     second(dir, code);
