@@ -15,7 +15,8 @@ inline constexpr const char* kCloseLockName = "\\.CLOSELOCK";
 // is missing or empty (nothing is created then), when another close of the
 // client holds the lock, or when the client's folder does not let the lock file be
 // made (nothing is made in a folder the close could not write). Otherwise the lock
-// is held by ctx until the call ends.
+// is held by ctx until the call ends. A check-only run only looks at the lock
+// (FileSystem::look_at_lock) and refuses as the close would.
 void lock_client(CloseContext& ctx);
 
 }  // namespace tq

@@ -165,8 +165,16 @@ void settle_interrupted_close(CloseContext& ctx) {
   const MarkPlaces places = places_of(ctx);
   // Cut short in its first stage, the mark was written before any change, by a
   // close of either kind.
-  if (!mark.staged && !mark.check_control_saved) {
+  // What a close left before its commit record goes; a check only notes that it would.
+  const auto clear_away = [&] {
+    if (ctx.check_only) {
+      ctx.check_notes.mark_cleared = true;
+      return;
+    }
     ctx.attempt([&] { clear_uncommitted(disk, places, mark); }, mark_path);
+  };
+  if (!mark.staged && !mark.check_control_saved) {
+    clear_away();
     return;
   }
   if (!mark.staged) {
@@ -177,10 +185,17 @@ void settle_interrupted_close(CloseContext& ctx) {
                               "before you close it again."),
                  Refusal::kLastCloseUnfinished);
   }
+  // The books were never changed in place: the close starts afresh.
   if (!mark.committed) {
-    // The books were never changed in place: the close starts afresh.
-    ctx.attempt([&] { clear_uncommitted(disk, places, mark); }, mark_path);
+    clear_away();
     return;
+  }
+  if (ctx.check_only) {
+    // The next close finishes this one and ends: nothing of its own is checked.
+    ctx.check_notes.finished_period = mark.closed_period;
+    ctx.check_notes.finished_date = mark.new_processing_date;
+    ctx.close_all();
+    throw CallEnded{CloseOutcome::recovered()};
   }
   ctx.committed = true;  // a failure from here leaves the commit for the next close
   finish_commit(disk, places, mark,

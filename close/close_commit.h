@@ -54,6 +54,8 @@ void clear_uncommitted(FileSystem& files, const MarkPlaces& places, const CloseM
 // finished (the call ends with a message naming the period that was closed,
 // outcome "recovered") or cleared away (the close goes on). A mark of a close that
 // changed the books in place refuses the close until the client is restored.
+// A check-only run changes nothing here: it notes what the close would do (the
+// mark cleared away; the interrupted close finished, ending the call as recovered).
 void settle_interrupted_close(CloseContext& ctx);
 // Steps 1 to 5, after the close has worked out its last change.
 void commit_close(CloseContext& ctx);

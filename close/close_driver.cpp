@@ -21,17 +21,11 @@ namespace tq {
 
 namespace {
 
-// The steps of one close, in order. The driver sets no trace label of its own: a
-// failure in its own statements is reported under the step that ran last, and a
-// lock met there is reported as well (LocksReported).
+// The steps of one close, in order: its checks, then its changes. The driver sets
+// no trace label of its own: a failure in its own statements is reported under the
+// step that ran last, and a lock met there is reported as well (LocksReported).
 void run_steps(CloseContext& ctx) {
-  initialise(ctx);
-  const std::string confirmation = confirmation_screen(ctx, YtdDetailWarning::kInclude);
-  open_data_files(ctx, BalanceCheck::kRefuse);
-  status_screen(ctx);
-  clearing_questions_and_new_date(ctx, confirmation);
-  refuse_unwritable_removal_files(ctx);
-  refuse_amounts_too_large(ctx);
+  run_close_checks(ctx);
   {
     CloseContext::LocksReported driver(ctx);
     ctx.close_all();
@@ -75,14 +69,12 @@ void run_steps(CloseContext& ctx) {
   }
 }
 
-}  // namespace
-
-CloseOutcome run_close(Platform& platform, LibraryValues& lib, const std::string& client_code) {
-  CloseContext ctx(platform, lib);
-  lib.client_code = client_code;
+// One call: the steps given, each way out of them as the close ends its call.
+CloseOutcome run_call(CloseContext& ctx, void (*steps)(CloseContext&)) {
+  LibraryValues& lib = ctx.lib;
   CloseOutcome outcome;
   try {
-    run_steps(ctx);
+    steps(ctx);
     outcome = CloseOutcome::completed(ctx.demo());
   } catch (const Failure& caught) {
     // Records still gathered were written before whatever failed: a failure of
@@ -105,6 +97,29 @@ CloseOutcome run_close(Platform& platform, LibraryValues& lib, const std::string
   }
   ctx.close_all();
   return outcome;
+}
+
+}  // namespace
+
+void run_close_checks(CloseContext& ctx) {
+  initialise(ctx);
+  const std::string confirmation = confirmation_screen(ctx, YtdDetailWarning::kInclude);
+  open_data_files(ctx, BalanceCheck::kRefuse);
+  status_screen(ctx);
+  clearing_questions_and_new_date(ctx, confirmation);
+  refuse_unwritable_removal_files(ctx);
+  refuse_amounts_too_large(ctx);
+}
+
+CloseOutcome run_close(Platform& platform, LibraryValues& lib, const std::string& client_code) {
+  CloseContext ctx(platform, lib);
+  lib.client_code = client_code;
+  return run_call(ctx, run_steps);
+}
+
+CloseOutcome run_close_checks_only(CloseContext& ctx) {
+  ctx.check_only = true;  // the initialisation stages the client's files from its start
+  return run_call(ctx, run_close_checks);
 }
 
 }  // namespace tq

@@ -268,6 +268,7 @@ void check_index(CloseContext& ctx, const IndexedFile& indexed, Findings& findin
 }
 
 [[noreturn]] void refuse(CloseContext& ctx, const Findings& findings) {
+  if (ctx.check_only) ctx.check_notes.damage = findings;
   std::string found = findings.front();
   if (findings.size() > 1) {
     found += kCrLf + fmt::format("({} more found besides; tqdata dump marks them all.)",

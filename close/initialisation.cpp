@@ -146,6 +146,9 @@ void initialise(CloseContext& ctx) {
   // host's own directory once the blanks are dropped): it counts as the empty code.
   lib.demo_mode = trim(lib.client_code).empty();
   if (lib.demo_mode) lib.client_code = "DEMO";
+  // A check-only run stages the client's files before it looks at any: whatever
+  // the close makes empty when missing is made in memory only.
+  if (ctx.check_only) ctx.begin_staging();
   ctx.client.close_title = "CLOSE CURRENT PERIOD FOR: " + ascii_upper(lib.client_code);
   lock_client(ctx);
   settle_interrupted_close(ctx);

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "context/close_outcome.h"
 #include "context/ledger_state.h"
@@ -94,6 +95,18 @@ struct DateChoice {
   std::int16_t months_advanced = 0;
 };
 
+// What a check-only run learns on its way besides the refusal it meets.
+struct CheckNotes {
+  // The mark of a close stopped before its commit record: the next close clears it
+  // away (the books were never changed) and closes.
+  bool mark_cleared = false;
+  // A mark with a whole commit record: the next close finishes that close, of this
+  // period (two digits) to this new processing date (MMDDYY), and ends.
+  std::string finished_period, finished_date;
+  // Every damage found in the books, in the order the close meets it.
+  std::vector<std::string> damage;
+};
+
 enum class TrapMode { kOff, kArmed };
 
 class CloseContext {
@@ -145,6 +158,10 @@ class CloseContext {
   // The commit record is on disk: from here the changes are finished, never undone.
   bool committed = false;
   bool demo() const { return lib.demo_mode; }
+  // A check-only run (close/close_check.h): the checks of the close in its order,
+  // staged from the start, and nothing made, locked, marked or cleared away.
+  bool check_only = false;
+  CheckNotes check_notes;
   void trace(std::string_view label) { lib.trace_label.assign(label); }
 
   // data directory + client code + a fixed name such as "\GLTRAN.CTL".

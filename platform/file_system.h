@@ -60,6 +60,13 @@ struct PathAttributes {
   std::uint64_t size = 0;
 };
 
+// What a look at a lock file finds (FileSystem::look_at_lock).
+enum class LockLook {
+  kFree,          // no holder: missing, or left behind by a holder that is gone
+  kHeld,          // another holder has the lock now
+  kCannotBeMade,  // missing, and its folder would not let it be made
+};
+
 // A lock taken with FileSystem::try_lock. Letting it go removes its lock file and
 // releases the lock; the system releases the lock by itself when the holder dies.
 class HeldLock {
@@ -98,6 +105,11 @@ class FileSystem {
   // workstation, another call) has it. The lock does not stand in the way of any
   // other operation. A lock file whose name begins with a period is hidden.
   virtual std::unique_ptr<HeldLock> try_lock(const std::string& path) = 0;
+  // Whether try_lock would find the lock free, only looking: no lock file is made
+  // and no lock is kept. Where the system has no way to ask without taking the
+  // lock (Windows), it is taken and let go at once; a missing file there counts
+  // as free.
+  virtual LockLook look_at_lock(const std::string& path) = 0;
   // Pause before trying again an operation that failed on a file held elsewhere.
   virtual void pause_before_retry() = 0;
 

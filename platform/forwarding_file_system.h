@@ -35,6 +35,7 @@ class ForwardingFileSystem : public FileSystem {
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override {
     return inner_->try_lock(path);
   }
+  LockLook look_at_lock(const std::string& path) override { return inner_->look_at_lock(path); }
   void pause_before_retry() override { inner_->pause_before_retry(); }
   void replace(const std::string& from, const std::string& to) override {
     inner_->replace(from, to);

@@ -1,10 +1,10 @@
 // tqdata: builds client directories from their text sources, dumps record files
 // as tables or JSON, and compares two client directories or files.
 //
-// Exit statuses: 0 done (dump: nothing damaged; compare: no differences), 1 dump:
-// something is damaged, compare: they differ, build: a source was refused,
-// restore: refused; 2 the command could not be carried out (no such path, bad
-// arguments).
+// Exit statuses: 0 done (dump: nothing damaged; compare: no differences; check:
+// every client ready), 1 dump: something is damaged, compare: they differ, build:
+// a source was refused, restore: refused, check: a close would not go through; 2 the command could
+// not be carried out (no such path, bad arguments).
 
 #include <CLI/CLI.hpp>
 
@@ -17,6 +17,7 @@
 #include "tqdata/client_builder.h"
 #include "tqdata/client_source.h"
 #include "tqdata/close_report.h"
+#include "tqdata/office_check.h"
 #include "tqdata/record_compare.h"
 #include "tqdata/record_dump.h"
 #include "tqdata/restore_command.h"
@@ -131,6 +132,27 @@ void add_report(CLI::App& app, ReportArguments& args, int& status) {
   });
 }
 
+struct CheckArguments {
+  std::vector<std::string> paths;
+  bool json = false;
+};
+
+void add_check(CLI::App& app, CheckArguments& args, int& status) {
+  auto* check = app.add_subcommand(
+      "check", "whether the close of each client would go through, changing nothing");
+  check->add_option("paths", args.paths, "office folder (every client), or office/CODE ...")
+      ->required();
+  check->add_flag("--json", args.json, "the same as JSON, for scripts");
+  check->footer("Exit status: 0 every client ready, 1 a close would not go through, 2 trouble.");
+  check->callback([&] {
+    run(status, kTrouble, [&] {
+      const tq::data::OfficeCheck result = tq::data::check_office(args.paths);
+      std::cout << (args.json ? tq::data::check_json(result) : tq::data::check_text(result));
+      return tq::data::check_status(result);
+    });
+  });
+}
+
 int run_command_line(int argc, char** argv) {
   CLI::App app{"tqdata: client record files for people"};
   app.require_subcommand(1);
@@ -141,7 +163,9 @@ int run_command_line(int argc, char** argv) {
       "  tqdata dump office/DEMO/GLCOA --account 3900\n"
       "  tqdata compare before/DEMO office/DEMO\n"
       "  tqdata report before/DEMO office/DEMO --html report.html\n"
-      "Exit status: 0 done; 1 damaged (dump), different (compare), refused (build); 2 trouble.");
+      "  tqdata check office\n"
+      "Exit status: 0 done; 1 damaged (dump), different (compare), refused (build, check); 2 "
+      "trouble.");
   int status = 0;
   BuildArguments build;
   add_build(app, build, status);
@@ -151,6 +175,8 @@ int run_command_line(int argc, char** argv) {
   add_compare(app, compare, status);
   ReportArguments report;
   add_report(app, report, status);
+  CheckArguments check;
+  add_check(app, check, status);
   tq::data::add_restore(app, status);
   try {
     app.parse(argc, argv);

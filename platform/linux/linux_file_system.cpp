@@ -562,6 +562,28 @@ std::unique_ptr<HeldLock> LinuxFileSystem::try_lock(const std::string& path) {
   return nullptr;
 }
 
+LockLook LinuxFileSystem::look_at_lock(const std::string& path) {
+  const std::string real = resolve(path);
+  // Opened as try_lock opens it, but never made.
+  const int fd = ::open(real.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT || !is_directory(parent_of(real))) fail(errno, real);
+    // Whether try_lock could make it: with the effective user's rights, on a volume
+    // that may be mounted read-only.
+    return ::faccessat(AT_FDCWD, parent_of(real).c_str(), W_OK | X_OK, AT_EACCESS) == 0
+               ? LockLook::kFree
+               : LockLook::kCannotBeMade;
+  }
+  FdGuard guard{fd};
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) fail(errno, real);
+  return lock.l_type == F_UNLCK ? LockLook::kFree : LockLook::kHeld;
+}
+
 // rename() replaces in one step; a target spelled in another case is replaced under
 // its own spelling first and then given the new one, so that a stop in between
 // leaves the new file under the old spelling, never two files or none.

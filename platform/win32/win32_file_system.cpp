@@ -214,6 +214,37 @@ std::unique_ptr<HeldLock> Win32FileSystem::try_lock(const std::string& path) {
   return nullptr;
 }
 
+// Windows tells whether a byte is locked only to one who tries: the lock is taken
+// and let go at once, on the file opened as try_lock opens it, but never made.
+LockLook Win32FileSystem::look_at_lock(const std::string& path) {
+  const std::string name = system_name(path);
+  HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return LockLook::kFree;
+    // As try_lock: a file its holder is removing refuses new openers.
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) return LockLook::kHeld;
+    throw failure_for_system_error(error);
+  }
+  OVERLAPPED first = at(0);
+  LockLook look = LockLook::kFree;
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first)) {
+    OVERLAPPED again = at(0);
+    UnlockFileEx(handle, 0, 1, 0, &again);
+  } else {
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
+      CloseHandle(handle);
+      throw failure_for_system_error(error);
+    }
+    look = LockLook::kHeld;
+  }
+  CloseHandle(handle);
+  return look;
+}
+
 std::unique_ptr<File> Win32FileSystem::open(const std::string& path, Access access, Share share,
                                             Creation creation) {
   DWORD rights = 0;

@@ -26,6 +26,7 @@ class Win32FileSystem : public FileSystem {
   std::optional<PathAttributes> attributes(const std::string& path) override;
   bool writable(const std::string& path) override;
   std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
+  LockLook look_at_lock(const std::string& path) override;
   void pause_before_retry() override;
   void replace(const std::string& from, const std::string& to) override;
   void sync_path(const std::string& path) override;

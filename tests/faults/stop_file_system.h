@@ -60,6 +60,10 @@ class StopFileSystem : public FileSystem {
     step("lock", path);
     return inner_.try_lock(path);
   }
+  LockLook look_at_lock(const std::string& path) override {
+    step("look at lock", path);
+    return inner_.look_at_lock(path);
+  }
   void pause_before_retry() override { inner_.pause_before_retry(); }
   void replace(const std::string& from, const std::string& to) override {
     step("replace", from);
