@@ -33,19 +33,6 @@ std::string office_folder(const MarkPlaces& places) {
   return folder;
 }
 
-std::optional<std::string> read_text(FileSystem& files, const std::string& path) {
-  std::unique_ptr<File> file;
-  try {
-    file = files.open(path, Access::kRead, Share::kExclusive, Creation::kOpenExisting);
-  } catch (const Failure& failure) {
-    if (failure.code() == code::kFileNotFound) return std::nullopt;
-    throw;
-  }
-  std::string text(static_cast<std::size_t>(file->size()), '\0');
-  file->read(0, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
-  return text;
-}
-
 MarkPlaces places_of(const CloseContext& ctx) {
   return {ctx.client_file(""), ""};
 }
@@ -98,6 +85,20 @@ void sync_restore_point(CloseContext& ctx) {
 }
 
 }  // namespace
+
+std::optional<std::string> read_close_mark(FileSystem& files, const std::string& client_folder) {
+  const std::string path = client_folder + kCloseMarkName;
+  std::unique_ptr<File> file;
+  try {
+    file = files.open(path, Access::kRead, Share::kExclusive, Creation::kOpenExisting);
+  } catch (const Failure& failure) {
+    if (failure.code() == code::kFileNotFound) return std::nullopt;
+    throw;
+  }
+  std::string text(static_cast<std::size_t>(file->size()), '\0');
+  file->read(0, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+  return text;
+}
 
 std::string marked_path(const MarkPlaces& places, const MarkedFile& file) {
   return file.office ? places.office_prefix + file.name : places.client_folder + "\\" + file.name;
@@ -159,7 +160,7 @@ void settle_interrupted_close(CloseContext& ctx) {
   const std::string mark_path = ctx.client_file(kCloseMarkName);
   if (!disk.attributes(mark_path)) return;
   std::optional<std::string> text;
-  ctx.attempt([&] { text = read_text(disk, mark_path); }, mark_path);
+  ctx.attempt([&] { text = read_close_mark(disk, ctx.client_file("")); }, mark_path);
   if (!text) return;
   const CloseMark mark = parse_close_mark(*text);
   const MarkPlaces places = places_of(ctx);
@@ -282,7 +283,7 @@ void discard_staged_close(CloseContext& ctx) {
   if (!ctx.marked) return;
   try {
     FileSystem& disk = ctx.platform.files;
-    if (const auto text = read_text(disk, ctx.client_file(kCloseMarkName))) {
+    if (const auto text = read_close_mark(disk, ctx.client_file(""))) {
       clear_uncommitted(disk, places_of(ctx), parse_close_mark(*text));
     }
   } catch (const Failure&) {

@@ -15,6 +15,7 @@
 // left: the books were never changed then.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "context/close_mark.h"
@@ -30,6 +31,9 @@ struct MarkPlaces {
   std::string client_folder;
   std::string office_prefix;
 };
+
+// The text of a client's mark, or nothing when there is none.
+std::optional<std::string> read_close_mark(FileSystem& files, const std::string& client_folder);
 
 // The file a mark names, and the hidden file its new contents are written into
 // first. The office's new file carries the client's name, since the closes of two

@@ -15,19 +15,6 @@ namespace tq::data {
 
 namespace {
 
-std::optional<std::string> read_text(FileSystem& files, const std::string& path) {
-  std::unique_ptr<File> file;
-  try {
-    file = files.open(path, Access::kRead, Share::kExclusive, Creation::kOpenExisting);
-  } catch (const Failure& failure) {
-    if (failure.code() == code::kFileNotFound) return std::nullopt;
-    throw;
-  }
-  std::string text(static_cast<std::size_t>(file->size()), '\0');
-  file->read(0, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
-  return text;
-}
-
 void write_bytes(FileSystem& files, const std::string& path,
                  const std::vector<std::uint8_t>& bytes) {
   auto file = files.open(path, Access::kWrite, Share::kExclusive, Creation::kCreateOrTruncate);
@@ -66,7 +53,7 @@ RestoreResult restore_client(FileSystem& files, const std::string& client, bool 
   const std::string prior = client + "\\prior";
   const auto held = files.try_lock(client + kCloseLockName);
   if (!held) return refused(client + " is being closed at this moment");
-  const auto mark_text = read_text(files, client + kCloseMarkName);
+  const auto mark_text = read_close_mark(files, client);
   if (!mark_text && !anyway) {
     return refused(client +
                    " was not interrupted: no close of it is marked as unfinished (--anyway "
