@@ -180,6 +180,8 @@ FloorCalls run_floor(const std::string& base, const std::string& code, const std
   const Bytes employee_index = read_all(at("EMPLOYEE.IDX"));
   const Bytes employees = read_all(at("EMPLOYEE.FIL"));
   std::vector<std::pair<std::string, Bytes>> changed;
+  // Room for all of them at once (g++ 12 at -O3 also warns of a growth from empty).
+  changed.reserve(16);
   changed.emplace_back("GLCOA", read_all(at("GLCOA")));
   changed.emplace_back("GLTRAN", carried_journal(read_all(at("GLTRAN"))));
   Bytes control = read_all(at("GLTRAN.CTL"));
