@@ -133,15 +133,42 @@ class ListedOnce : public ForwardingFileSystem {
     }
     return std::nullopt;
   }
+  // A missing file counts as writable: only one that is there is asked about.
+  bool writable(const std::string& path) override {
+    return !listed(path) || inner().writable(path);
+  }
+  // A lock file that is not there is free, or cannot be made: that depends on its
+  // folder alone, asked once.
+  LockLook look_at_lock(const std::string& path) override {
+    if (listed(path)) return inner().look_at_lock(path);
+    const std::string key = ascii_upper(path);
+    auto found = missing_locks_.find(key);
+    if (found == missing_locks_.end()) {
+      found = missing_locks_.emplace(key, inner().look_at_lock(path)).first;
+    }
+    return found->second;
+  }
   // The office's own folder is kept from one client to the next.
   void forget_clients() {
     std::erase_if(listings_, [](const auto& l) { return !l.first.empty(); });
+    std::erase_if(missing_locks_,
+                  [](const auto& l) { return l.first.find_first_of("\\/") != std::string::npos; });
   }
 
  private:
   static std::string folder_of(const std::string& path) {
     const auto cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  }
+  // Whether the listing of its folder holds the name.
+  bool listed(const std::string& path) {
+    const std::string name = ascii_upper(
+        windows_names::last_component(std::string_view(path).substr(folder_of(path).size())));
+    if (name.empty() || name.find_first_of("*?") != std::string::npos) return true;
+    for (const DirEntry& entry : listing(folder_of(path))) {
+      if (ascii_upper(entry.name) == name) return true;
+    }
+    return false;
   }
   const std::vector<DirEntry>& listing(const std::string& folder) {
     const std::string key = ascii_upper(folder);
@@ -151,6 +178,7 @@ class ListedOnce : public ForwardingFileSystem {
   }
   LinuxFileSystem files_;
   std::map<std::string, std::vector<DirEntry>> listings_;
+  std::map<std::string, LockLook> missing_locks_;
 };
 
 std::string slashed(const std::string& mmddyy) {
