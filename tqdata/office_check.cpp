@@ -15,11 +15,10 @@
 #include "clients/clientpaths_file.h"
 #include "platform/ascii.h"
 #include "platform/failure.h"
-#include "platform/forwarding_file_system.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/look_only_file_system.h"
-#include "platform/windows_names.h"
 #include "records/fields.h"
+#include "tqdata/office_snapshot.h"
 
 namespace fs = std::filesystem;
 
@@ -100,86 +99,6 @@ void add_client(const std::string& path, OfficeCheck& check) {
   client.name = client_name(files, client.code);
   check.clients.push_back(std::move(client));
 }
-
-// What the check of an office looks at, each folder listed once: a file layer
-// that matches names as Windows does finds a name missing only by listing its
-// folder, and the check looks for many missing names (the files the close would
-// make, the default-client file of the office, looked for by the check of every
-// client). The check changes nothing, so what was listed stays true while it runs;
-// the client's folders are forgotten after each client.
-class ListedOnce : public ForwardingFileSystem {
- public:
-  explicit ListedOnce(const std::string& office) : ForwardingFileSystem(files_), files_(office) {}
-
-  std::vector<DirEntry> list(const std::string& pattern) override {
-    const auto parts = windows_names::components(pattern);
-    if (parts.empty() || pattern.ends_with('\\') || pattern.ends_with('/')) {
-      return inner().list(pattern);
-    }
-    std::vector<DirEntry> matched;
-    for (const DirEntry& entry : listing(folder_of(pattern))) {
-      if (windows_names::matches_wildcard(parts.back(), entry.name)) matched.push_back(entry);
-    }
-    return matched;
-  }
-  std::optional<PathAttributes> attributes(const std::string& path) override {
-    const std::string name = ascii_upper(
-        windows_names::last_component(std::string_view(path).substr(folder_of(path).size())));
-    if (name.empty() || name.find_first_of("*?") != std::string::npos) {
-      return inner().attributes(path);
-    }
-    for (const DirEntry& entry : listing(folder_of(path))) {
-      if (ascii_upper(entry.name) == name) return inner().attributes(path);
-    }
-    return std::nullopt;
-  }
-  // A missing file counts as writable: only one that is there is asked about.
-  bool writable(const std::string& path) override {
-    return !listed(path) || inner().writable(path);
-  }
-  // A lock file that is not there is free, or cannot be made: that depends on its
-  // folder alone, asked once.
-  LockLook look_at_lock(const std::string& path) override {
-    if (listed(path)) return inner().look_at_lock(path);
-    const std::string key = ascii_upper(path);
-    auto found = missing_locks_.find(key);
-    if (found == missing_locks_.end()) {
-      found = missing_locks_.emplace(key, inner().look_at_lock(path)).first;
-    }
-    return found->second;
-  }
-  // The office's own folder is kept from one client to the next.
-  void forget_clients() {
-    std::erase_if(listings_, [](const auto& l) { return !l.first.empty(); });
-    std::erase_if(missing_locks_,
-                  [](const auto& l) { return l.first.find_first_of("\\/") != std::string::npos; });
-  }
-
- private:
-  static std::string folder_of(const std::string& path) {
-    const auto cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-  }
-  // Whether the listing of its folder holds the name.
-  bool listed(const std::string& path) {
-    const std::string name = ascii_upper(
-        windows_names::last_component(std::string_view(path).substr(folder_of(path).size())));
-    if (name.empty() || name.find_first_of("*?") != std::string::npos) return true;
-    for (const DirEntry& entry : listing(folder_of(path))) {
-      if (ascii_upper(entry.name) == name) return true;
-    }
-    return false;
-  }
-  const std::vector<DirEntry>& listing(const std::string& folder) {
-    const std::string key = ascii_upper(folder);
-    auto found = listings_.find(key);
-    if (found == listings_.end()) found = listings_.emplace(key, inner().list(folder + "*")).first;
-    return found->second;
-  }
-  LinuxFileSystem files_;
-  std::map<std::string, std::vector<DirEntry>> listings_;
-  std::map<std::string, LockLook> missing_locks_;
-};
 
 std::string slashed(const std::string& mmddyy) {
   if (mmddyy.size() != 6) return mmddyy;
@@ -264,10 +183,10 @@ OfficeCheck check_office(const std::vector<std::string>& paths) {
       add_office(path, check);
     }
   }
-  std::map<std::string, std::unique_ptr<ListedOnce>> offices;
+  std::map<std::string, std::unique_ptr<OfficeSnapshot>> offices;
   for (CheckedClient& client : check.clients) {
     auto& files = offices[client.office];
-    if (!files) files = std::make_unique<ListedOnce>(client.office);
+    if (!files) files = std::make_unique<OfficeSnapshot>(client.office);
     client.check = check_close(*files, client.code);
     files->forget_clients();
     if (!client.check.client_name.empty()) {

@@ -474,10 +474,11 @@ void LinuxFileSystem::remove(const std::string& path) {
   if (::unlink(real.c_str()) != 0) fail(errno, real);
 }
 
-std::vector<DirEntry> LinuxFileSystem::list(const std::string& pattern) {
+std::vector<LinuxFileSystem::ListedName> LinuxFileSystem::listed_names(const std::string& pattern,
+                                                                       bool with_dangling) const {
   auto parts = windows_names::components(pattern);
-  std::vector<DirEntry> entries;
-  if (parts.empty()) return entries;
+  std::vector<ListedName> listed;
+  if (parts.empty()) return listed;
   const std::string wildcard = parts.back();
   parts.pop_back();
   std::string directory_name;
@@ -487,20 +488,41 @@ std::vector<DirEntry> LinuxFileSystem::list(const std::string& pattern) {
 
   for (const auto& [name, type] : directory_names(directory)) {
     if (!windows_names::matches_wildcard(wildcard, name)) continue;
-    DirEntry entry;
+    ListedName found;
+    DirEntry& entry = found.entry;
     entry.name = name;
     entry.hidden = name[0] == '.';
     // A directory needs no further look; a file's size, or a link's target, does.
     entry.directory = type == DT_DIR;
     if (!entry.directory) {
+      struct stat own {};
+      found.link = type == DT_LNK ||
+                   (type == DT_UNKNOWN && ::lstat(join(directory, name).c_str(), &own) == 0 &&
+                    S_ISLNK(own.st_mode));
       struct stat st {};
-      if (::stat(join(directory, name).c_str(), &st) != 0) continue;  // vanished or dangling
-      entry.directory = S_ISDIR(st.st_mode);
-      entry.size = entry.directory ? 0 : static_cast<std::uint64_t>(st.st_size);
+      if (::stat(join(directory, name).c_str(), &st) != 0) {
+        // vanished, or a link to nothing
+        if (!with_dangling || !found.link) continue;
+        found.leads_nowhere = true;
+      } else {
+        entry.directory = S_ISDIR(st.st_mode);
+        entry.size = entry.directory ? 0 : static_cast<std::uint64_t>(st.st_size);
+      }
     }
-    entries.push_back(std::move(entry));
+    listed.push_back(std::move(found));
   }
+  return listed;
+}
+
+std::vector<DirEntry> LinuxFileSystem::list(const std::string& pattern) {
+  std::vector<DirEntry> entries;
+  for (ListedName& listed : listed_names(pattern, false))
+    entries.push_back(std::move(listed.entry));
   return entries;
+}
+
+std::vector<LinuxFileSystem::ListedName> LinuxFileSystem::every_name(const std::string& folder) {
+  return listed_names(folder + "*", true);
 }
 
 void LinuxFileSystem::make_directory(const std::string& path) {
@@ -512,33 +534,35 @@ void LinuxFileSystem::make_directory(const std::string& path) {
 }
 
 std::optional<PathAttributes> LinuxFileSystem::attributes(const std::string& path) {
-  const std::string real = resolve(path);
-  struct stat st {};
-  if (::stat(real.c_str(), &st) != 0) {
-    // A link to nothing is still a name in its directory, as it is on Windows.
-    struct stat own {};
-    if (::lstat(real.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return std::nullopt;
-    PathAttributes dangling;
-    dangling.link = true;
-    return dangling;
+  // A name that is there as written is what it resolves to, and one look at it
+  // tells all unless it is a link.
+  std::string real = as_written(path);
+  struct stat own {};
+  if (::lstat(real.c_str(), &own) != 0) {
+    real = resolve(path);
+    if (::lstat(real.c_str(), &own) != 0) return std::nullopt;
   }
   PathAttributes attributes;
+  attributes.link = S_ISLNK(own.st_mode);
+  struct stat st = own;
+  // A link to nothing is still a name in its directory, as it is on Windows.
+  if (attributes.link && ::stat(real.c_str(), &st) != 0) return attributes;
   attributes.directory = S_ISDIR(st.st_mode);
   const std::string name = real.substr(real.find_last_of('/') + 1);
   attributes.hidden = !name.empty() && name[0] == '.';
-  struct stat own {};
-  attributes.link = ::lstat(real.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
   attributes.size = attributes.directory ? 0 : static_cast<std::uint64_t>(st.st_size);
   return attributes;
 }
 
 bool LinuxFileSystem::writable(const std::string& path) {
+  // The permissions as an open would judge them: with the effective user's rights
+  // (the superuser's included), on a volume that may be mounted read-only. A name
+  // there as written that may be written needs no further look.
+  if (::faccessat(AT_FDCWD, as_written(path).c_str(), W_OK, AT_EACCESS) == 0) return true;
   const std::string real = resolve(path);
   struct stat st {};
   // Missing, or a directory: the operation says what it meets.
   if (::stat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
-  // The permissions as an open would judge them: with the effective user's rights
-  // (the superuser's included), on a volume that may be mounted read-only.
   return ::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) == 0;
 }
 

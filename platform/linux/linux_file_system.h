@@ -10,6 +10,7 @@
 // period.
 
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -38,7 +39,20 @@ class LinuxFileSystem : public FileSystem {
   // The Linux path a library name resolves to (for the host and for tests).
   std::string resolve(const std::string& path) const;
 
+  // A name in a folder as the listing finds it, with what the listing leaves out:
+  // whether the name is a symbolic link (the entry then tells what it leads to),
+  // and a link that leads nowhere, which the listing passes over.
+  struct ListedName {
+    DirEntry entry;
+    bool link = false;
+    bool leads_nowhere = false;  // then neither a directory nor sized
+  };
+  // Every name in the folder (a library name ending in a separator, or empty for
+  // the base directory), in listing order; nothing when it is missing.
+  std::vector<ListedName> every_name(const std::string& folder);
+
  private:
+  std::vector<ListedName> listed_names(const std::string& pattern, bool with_dangling) const;
   // Where a library name starts: the root for a name beginning with a separator,
   // else the base directory.
   std::string start_of(const std::string& path) const;
