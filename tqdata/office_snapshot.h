@@ -35,6 +35,8 @@ class OfficeSnapshot : public ForwardingFileSystem {
   std::optional<PathAttributes> attributes(const std::string& path) override;
   bool writable(const std::string& path) override;
   LockLook look_at_lock(const std::string& path) override;
+  // What was seen does not change by waiting: a held file is reported at once.
+  void pause_before_retry() override {}
 
   void forget_clients();
 

@@ -365,6 +365,17 @@ TEST_F(LinuxFileSystemTest, LinksAreToldApartFromWhatTheyLeadTo) {
   ASSERT_TRUE(lost.has_value());
   EXPECT_TRUE(lost->link);
   EXPECT_FALSE(lost->directory);
+  // The listing passes over the link to nothing; every name of the folder has it.
+  EXPECT_EQ(fs.list("ABC\\*").size(), 1u);
+  const auto names = fs.every_name("abc\\");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].entry.name, "lost");
+  EXPECT_TRUE(names[0].link);
+  EXPECT_TRUE(names[0].leads_nowhere);
+  EXPECT_EQ(names[1].entry.name, "prior");
+  EXPECT_TRUE(names[1].link);
+  EXPECT_TRUE(names[1].entry.directory);
+  EXPECT_FALSE(names[1].leads_nowhere);
 }
 
 // Writability is only looked at: what is not a file there, and a file another

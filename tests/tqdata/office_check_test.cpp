@@ -12,6 +12,7 @@
 
 #include "close/close_check.h"
 #include "close/close_driver.h"
+#include "context/close_context.h"
 #include "context/close_mark.h"
 #include "platform/linux/linux_file_system.h"
 #include "records/client_record.h"
@@ -150,6 +151,11 @@ const Case kCases[] = {
     {"prior is a file", "MAPLE",
      [](const test::TempDir& dir, const std::string& code) {
        dir.write_text(code + "/prior", "not a folder");
+     },
+     Verdict::kRefused, Refusal::kPriorNotAFolder, "The folder MAPLE\\prior is not a plain folder"},
+    {"prior a link that leads nowhere", "MAPLE",
+     [](const test::TempDir& dir, const std::string& code) {
+       fs::create_symlink(dir.at("nowhere"), dir.at(code + "/prior"));
      },
      Verdict::kRefused, Refusal::kPriorNotAFolder, "The folder MAPLE\\prior is not a plain folder"},
     {"period backup is a link", "MAPLE",
@@ -305,6 +311,27 @@ TEST(OfficeCheck, ALockHeldElsewhereIsNamedAndNotTaken) {
   Platform platform{files, ui};
   LibraryValues lib;
   EXPECT_EQ(run_close(platform, lib, "MAPLE"), check.outcome);
+}
+
+// A file another program holds: the close would wait for it; the check says so at
+// once, and says ready once it is let go.
+TEST(OfficeCheck, AFileHeldElsewhereIsNamed) {
+  test::TempDir dir;
+  build_client(read_client_source(kSamples + "MAPLE.client"), dir.path());
+  const auto before = dir.tree();
+  LinuxFileSystem files(dir.path());
+  {
+    const auto reader =
+        files.open("MAPLE\\GLCOA", Access::kRead, Share::kShared, Creation::kOpenExisting);
+    const OfficeCheck checked = check_office({dir.path()});
+    const CloseCheck& check = checked.clients.at(0).check;
+    EXPECT_EQ(check.verdict, Verdict::kHeldFile) << check_text(checked);
+    EXPECT_EQ(check.outcome, CloseOutcome::cancelled(Question::kHeldFile));
+    EXPECT_EQ(check.headline, trim(std::string(kLockRetryText)));
+    EXPECT_EQ(check.detail, "MAPLE\\GLCOA.");  // as the close names it
+  }
+  EXPECT_EQ(check_office({dir.path()}).clients.at(0).check.verdict, Verdict::kReady);
+  EXPECT_EQ(dir.tree(), before);
 }
 
 // A lock file left behind by a close that is gone holds nothing: ready, and the
