@@ -19,8 +19,9 @@ using Bytes = std::vector<std::uint8_t>;
 // root marked as such.
 std::string folded(const std::string& path) {
   std::string key = !path.empty() && windows_names::is_separator(path[0]) ? "\\" : "";
-  for (const std::string& part : windows_names::components(path)) {
-    key += ascii_upper(part);
+  key.reserve(path.size() + 1);
+  for (const std::string_view part : windows_names::component_views(path)) {
+    for (const char c : part) key += ascii_upper(c);
     key += '\\';
   }
   if (!key.empty() && key.back() == '\\' && key != "\\") key.pop_back();
@@ -116,7 +117,12 @@ bool StagedFileSystem::staged(const std::string& path) const {
   if (name.empty()) return false;
   const std::string key = folded(path);
   if (std::find(single_keys_.begin(), single_keys_.end(), key) != single_keys_.end()) return true;
-  return name[0] != '.' && folded(folder_of(path)) == folder_key_;
+  if (name[0] == '.') return false;
+  // The key ends in the name; what comes before it is the folder's key.
+  std::string_view folder(key);
+  folder.remove_suffix(name.size());
+  if (folder.size() > 1 && folder.back() == '\\') folder.remove_suffix(1);
+  return folder == folder_key_;
 }
 
 std::shared_ptr<StagedFileSystem::Entry> StagedFileSystem::entry_of(const std::string& path) {

@@ -49,8 +49,8 @@ std::string last_component(std::string_view written) {
   return std::string(without_trailing_blanks_and_periods(written));
 }
 
-std::vector<std::string> components(std::string_view path) {
-  std::vector<std::string> parts;
+std::vector<std::string_view> component_views(std::string_view path) {
+  std::vector<std::string_view> parts;
   std::size_t begin = 0;
   for (;;) {
     const auto end =
@@ -58,13 +58,21 @@ std::vector<std::string> components(std::string_view path) {
     const std::size_t length = static_cast<std::size_t>(end - path.begin()) - begin;
     const std::string_view written = path.substr(begin, length);
     const bool last = end == path.end();
-    std::string part = written == ".." ? std::string(written)
-                       : last          ? last_component(written)
-                                       : directory_component(written);
-    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    std::string_view part = written;
+    if (written != "..") {
+      const std::string_view kept = without_trailing_blanks_and_periods(written);
+      // A directory component of blanks and periods alone stays as written.
+      part = last || !kept.empty() ? kept : written;
+    }
+    if (!part.empty() && part != ".") parts.push_back(part);
     if (last) return parts;
     begin += length + 1;
   }
+}
+
+std::vector<std::string> components(std::string_view path) {
+  const auto views = component_views(path);
+  return {views.begin(), views.end()};
 }
 
 std::string system_name(std::string_view path) {

@@ -37,6 +37,9 @@ std::string last_component(std::string_view written);
 // The components a name walks through, from where it starts: empty components and
 // "." gone, ".." kept, each component read by the rules above.
 std::vector<std::string> components(std::string_view path);
+// The same, as parts of `path` (each component is one), for callers that only
+// look at them.
+std::vector<std::string_view> component_views(std::string_view path);
 
 // The name for the system's own calls: directory components as the library means
 // them, everything else as written (the system reads it the same way).

@@ -127,12 +127,23 @@ std::vector<DirEntry> OfficeSnapshot::list(const std::string& pattern) {
   if (parts.empty() || pattern.ends_with('\\') || pattern.ends_with('/')) {
     return inner().list(pattern);
   }
+  const Folder& listed = folder(folder_of(pattern));
   std::vector<DirEntry> matched;
-  for (const auto& listed : folder(folder_of(pattern)).names) {
-    if (listed.leads_nowhere) continue;  // as the listing passes over it
-    if (windows_names::matches_wildcard(parts.back(), listed.entry.name)) {
-      matched.push_back(listed.entry);
+  const auto take = [&](const LinuxFileSystem::ListedName& name) {
+    if (!name.leads_nowhere) matched.push_back(name.entry);  // as the listing passes over it
+  };
+  // A name without wildcards matches its own spellings alone.
+  const std::string& wanted = parts.back();
+  if (wanted.find_first_of("*?") == std::string::npos) {
+    const auto spellings = listed.by_capitals.find(ascii_upper(wanted));
+    if (spellings == listed.by_capitals.end()) return matched;
+    if (spellings->second.count == 1) {
+      take(listed.names[spellings->second.first]);
+      return matched;
     }
+  }
+  for (const auto& name : listed.names) {
+    if (windows_names::matches_wildcard(wanted, name.entry.name)) take(name);
   }
   return matched;
 }
