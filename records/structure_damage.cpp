@@ -26,8 +26,11 @@ std::int64_t cut_record(std::uint64_t size, std::size_t record_length) {
 std::vector<EntryJudgement> judge_index_entries(std::span<const std::int16_t> record_numbers,
                                                 std::optional<std::int64_t> records) {
   std::vector<EntryJudgement> judged(record_numbers.size());
-  // By record number (1 to 32767), the first entry naming it; 0 for none yet.
-  std::vector<std::size_t> first_naming(std::size_t{INT16_MAX} + 1, 0);
+  // By record number, the first entry naming it; 0 for none yet. Only as many
+  // numbers as the entries name: an index of a few entries is judged often.
+  std::int16_t highest = 0;
+  for (const std::int16_t number : record_numbers) highest = std::max(highest, number);
+  std::vector<std::size_t> first_naming(static_cast<std::size_t>(highest) + 1, 0);
   for (std::size_t i = 0; i < record_numbers.size(); ++i) {
     const std::int16_t number = record_numbers[i];
     if (number == 0) continue;
