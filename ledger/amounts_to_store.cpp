@@ -1,7 +1,10 @@
 #include "ledger/amounts_to_store.h"
 
 #include <algorithm>
+#include <map>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "context/working_copy.h"
 #include "ledger/history.h"
@@ -118,6 +121,14 @@ std::optional<AmountTooLarge> first_amount_too_large(const LedgerToClose& ledger
   CapitalGathering gathered;
   std::int16_t capital_record = 0;
 
+  // Each account's "PADJ" lines, in list order, gathered in one pass over the list.
+  std::map<std::string, std::vector<const ListedLine*>> adjustments_of;
+  for (const ListedLine& listed : ledger.journal_list) {
+    if (ascii_upper(listed.entry.code) == "PADJ" && listed.entry.record_number != 0) {
+      adjustments_of[fixed_width(listed.entry.account, 6)].push_back(&listed);
+    }
+  }
+
   // The roll-forward, in index order.
   for (const IndexedAccount& entry : ledger.index) {
     if (entry.record_number == 0) continue;
@@ -130,11 +141,8 @@ std::optional<AmountTooLarge> first_amount_too_large(const LedgerToClose& ledger
                             ? AccountKind::kBalanceSheet
                             : AccountKind::kIncomeStatement,
                         {}};
-    for (const ListedLine& listed : ledger.journal_list) {
-      if (ascii_upper(listed.entry.code) == "PADJ" && listed.entry.record_number != 0 &&
-          fixed_width(listed.entry.account, 6) == entry.account) {
-        account.adjustments.push_back(&listed);
-      }
+    if (const auto found = adjustments_of.find(entry.account); found != adjustments_of.end()) {
+      account.adjustments = found->second;
     }
     const std::size_t all = account.adjustments.size();
     const RolledAccount rolled = account.roll(record, all, gathered);
