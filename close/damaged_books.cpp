@@ -293,7 +293,7 @@ LedgerToClose ledger_to_close(CloseContext& ctx) {
   const Seen index = read_start(ctx, kAccountIndexFile, look_at(ctx, kAccountIndexFile),
                                 entries * index_entry::kLength);
   const Seen chart = look_at(ctx, kAccountsFile);
-  const Seen records = read_start(ctx, kAccountsFile, chart, chart.size);
+  ledger.chart = read_start(ctx, kAccountsFile, chart, chart.size).bytes;
   for (std::size_t i = 0; i < entries; ++i) {
     const Bytes entry =
         record_copy(std::span<const std::uint8_t>(index.bytes)
@@ -301,12 +301,6 @@ LedgerToClose ledger_to_close(CloseContext& ctx) {
                     index_entry::kLength);
     const IndexEntry decoded = index_entry::decode(entry);
     ledger.index.push_back({decoded.key, decoded.record_number});
-    if (decoded.record_number > 0) {
-      const std::size_t at = static_cast<std::size_t>(decoded.record_number - 1) * account::kLength;
-      ledger.records[decoded.record_number] = record_copy(
-          std::span<const std::uint8_t>(records.bytes).subspan(std::min(records.bytes.size(), at)),
-          account::kLength);
-    }
   }
 
   const auto lines = static_cast<std::size_t>(std::max<int>(ctx.control.journal_entry_count, 0));

@@ -34,9 +34,9 @@ struct ListedLine {
 
 struct LedgerToClose {
   std::vector<IndexedAccount> index;  // the entries the close takes, in index order
-  // The records of the chart of accounts the entries name, by record number; one
-  // not given reads as zeros.
-  std::map<std::int16_t, std::vector<std::uint8_t>> records;
+  // The chart of accounts as it is, record n at (n - 1) * its length; a record
+  // past its end, or cut by it, reads as zeros there.
+  std::vector<std::uint8_t> chart;
   std::vector<ListedLine> journal_list;  // in journal order
   RollTerms terms;
   AdjustmentCalendar calendar;

@@ -56,20 +56,32 @@ double decode_amount(std::span<const std::uint8_t> field, std::size_t i) {
 
 namespace {
 
-// The five bytes of an amount into out.
-void encode_into(double value, std::uint8_t* out) {
-  if (!std::isfinite(value)) throw Failure(code::kOverflow);
+// An amount as whole units (the floor) and hundredths.
+struct SplitAmount {
+  double whole, hundredths;
+};
+
+[[gnu::always_inline]] inline SplitAmount split_amount(double value) {
   double whole = round_ties_to_even(value);
   double hundredths = round_ties_to_even(100.0 * (value - whole));
   if (hundredths < 0) {
     whole -= 1;
     hundredths += 100;
   }
-  // The whole part is stored as it is or refused; it is never wrapped.
-  if (whole < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
-      whole > static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-    throw Failure(code::kOverflow);
-  }
+  return {whole, hundredths};
+}
+
+// The whole part is stored as it is or refused; it is never wrapped.
+[[gnu::always_inline]] inline bool whole_fits(double whole) {
+  return whole >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+         whole <= static_cast<double>(std::numeric_limits<std::int32_t>::max());
+}
+
+// The five bytes of an amount into out.
+void encode_into(double value, std::uint8_t* out) {
+  if (!std::isfinite(value)) throw Failure(code::kOverflow);
+  const auto [whole, hundredths] = split_amount(value);
+  if (!whole_fits(whole)) throw Failure(code::kOverflow);
   const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(whole));
   out[0] = static_cast<std::uint8_t>(bits);
   out[1] = static_cast<std::uint8_t>(bits >> 8);
@@ -79,6 +91,10 @@ void encode_into(double value, std::uint8_t* out) {
 }
 
 }  // namespace
+
+bool amount_fits(double value) {
+  return std::isfinite(value) && whole_fits(split_amount(value).whole);
+}
 
 std::array<std::uint8_t, kPackedSize> encode_amount(double value) {
   std::array<std::uint8_t, kPackedSize> packed;

@@ -23,6 +23,8 @@ struct PackedField {
 double decode_amount(std::span<const std::uint8_t> field, std::size_t i = 1);
 // Throws Failure(code::kOverflow) when the whole part does not fit 32 bits.
 std::array<std::uint8_t, kPackedSize> encode_amount(double value);
+// Whether encode_amount takes the value: the same judgement, without the bytes.
+bool amount_fits(double value);
 std::vector<std::uint8_t> encode_run(std::span<const double> values);
 
 // Amount i (from 1) of a run inside a record.
