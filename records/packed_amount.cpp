@@ -93,6 +93,10 @@ void encode_into(double value, std::uint8_t* out) {
 }  // namespace
 
 bool amount_fits(double value) {
+  // Within a unit and a half of the limits the split cannot take the whole part
+  // past them: most amounts need no more than this look.
+  constexpr double kSurelyFits = std::numeric_limits<std::int32_t>::max() - 1;
+  if (std::fabs(value) <= kSurelyFits) return true;
   return std::isfinite(value) && whole_fits(split_amount(value).whole);
 }
 

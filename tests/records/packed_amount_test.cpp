@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <vector>
 
@@ -97,6 +98,31 @@ TEST(PackedAmount, WholePartOutsideThirtyTwoBitsIsRefusedNeverWrapped) {
   }
   const std::vector<double> run = {1, 3e9};
   EXPECT_THROW(encode_run(run), Failure);
+}
+
+// amount_fits says what the encoding would do, at the limits and a step either side.
+TEST(PackedAmount, FitsJudgesAsTheEncodingDoes) {
+  const auto encodes = [](double value) {
+    try {
+      encode_amount(value);
+      return true;
+    } catch (const Failure&) {
+      return false;
+    }
+  };
+  for (const double limit :
+       {2147483646.0, 2147483647.0, 2147483647.5, 2147483647.995, 2147483648.0, -2147483647.0,
+        -2147483648.0, -2147483648.005, -2147483649.0, 0.0, 1e300,
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (double value = limit, step = 0; step < 8; ++step) {
+      EXPECT_EQ(amount_fits(value), encodes(value)) << std::setprecision(17) << value;
+      EXPECT_EQ(amount_fits(-value), encodes(-value)) << std::setprecision(17) << -value;
+      value = std::nextafter(value, std::numeric_limits<double>::infinity());
+    }
+    for (const double near : {limit - 0.005, limit + 0.005, limit - 0.5, limit + 0.5}) {
+      EXPECT_EQ(amount_fits(near), encodes(near)) << std::setprecision(17) << near;
+    }
+  }
 }
 
 TEST(PackedAmount, EveryHundredthSurvivesARoundTrip) {
