@@ -304,18 +304,18 @@ data::ClientSource generated(Random& random) {
 }
 
 Office of_sample(const char* name, const char* sample_name, unsigned seed) {
-  return {name, seed, 150, [sample_name](Random&) { return sample(sample_name); }};
+  return {name, seed, 300, [sample_name](Random&) { return sample(sample_name); }};
 }
 
-// Two of each, 1,500 mutations in all.
+// Two of each, 3,000 mutations in all.
 INSTANTIATE_TEST_SUITE_P(
     Offices, RandomDamage,
     ::testing::Values(of_sample("DEMO_1", "DEMO", 1), of_sample("DEMO_2", "DEMO", 2),
                       of_sample("MAPLE_1", "MAPLE", 1), of_sample("MAPLE_2", "MAPLE", 2),
                       of_sample("HARBR_1", "HARBR", 1), of_sample("HARBR_2", "HARBR", 2),
                       of_sample("CEDAR_1", "CEDAR", 1), of_sample("CEDAR_2", "CEDAR", 2),
-                      Office{"generated_1", 1, 150, generated},
-                      Office{"generated_2", 2, 150, generated}),
+                      Office{"generated_1", 1, 300, generated},
+                      Office{"generated_2", 2, 300, generated}),
     [](const ::testing::TestParamInfo<Office>& info) { return std::string(info.param.name); });
 
 }  // namespace
