@@ -26,8 +26,8 @@ using Record = std::span<std::uint8_t>;
 using RecordView = std::span<const std::uint8_t>;
 
 // The chart of accounts as the close leaves it, record by record, as far as it got:
-// the records the entries name in one buffer, kLength bytes each. Any other number
-// (none the close asks for) reads as a record of zeros of its own.
+// the records up to the highest number an entry names in one buffer, kLength bytes
+// each. A number below 1 (none the close asks for) reads as zeros of its own.
 class Chart {
  public:
   explicit Chart(const LedgerToClose& ledger) {
