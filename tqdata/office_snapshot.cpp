@@ -1,9 +1,6 @@
 #include "tqdata/office_snapshot.h"
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/ascii.h"
 #include "platform/failure.h"
