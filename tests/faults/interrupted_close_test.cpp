@@ -96,13 +96,14 @@ TEST_P(PowerCutClose, LosesNothingThatWasNotYetDurable) {
   int committed = 0;
   for (int stop_at = 1; stop_at <= operations; stop_at += c.stride) {
     SampleClose close(c.sample);
-    PowerCutFileSystem power(close.real, stop_at);
+    PowerCutFileSystem power(close.real);
+    StopFileSystem stop(power, stop_at, StopFileSystem::Syncs::kPassedOn);
     try {
-      close.run(c.argument, 4, &power);
+      close.run(c.argument, 4, &stop);
     } catch (const StopHere&) {
     }
-    ASSERT_TRUE(power.stopped());
-    SCOPED_TRACE("power cut at operation " + std::to_string(stop_at) + ": " + power.last());
+    ASSERT_TRUE(stop.stopped());
+    SCOPED_TRACE("power cut at operation " + std::to_string(stop_at) + ": " + stop.last());
     power.cut();
     if (marked_committed(close)) {
       ++committed;

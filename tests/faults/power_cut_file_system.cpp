@@ -5,8 +5,6 @@
 #include <iterator>
 #include <utility>
 
-#include "tests/faults/stop_file_system.h"
-
 namespace tq::faults {
 
 namespace {
@@ -23,31 +21,22 @@ std::string parent_of(const std::string& real_path) {
   return slash == std::string::npos ? "." : real_path.substr(0, slash);
 }
 
+// A file whose syncs the model sees.
 class CutFile : public File {
  public:
   CutFile(PowerCutFileSystem& owner, std::unique_ptr<File> inner, std::string path)
       : owner_(owner), inner_(std::move(inner)), path_(std::move(path)) {}
 
   std::size_t read(std::uint64_t offset, std::span<std::uint8_t> out) override {
-    owner_.step("read", path_);
     return inner_->read(offset, out);
   }
   void write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
-    owner_.step("write", path_);
     inner_->write(offset, data);
   }
-  std::uint64_t size() override {
-    owner_.step("size", path_);
-    return inner_->size();
-  }
-  void truncate(std::uint64_t length) override {
-    owner_.step("truncate", path_);
-    inner_->truncate(length);
-  }
-  void sync() override {
-    owner_.step("sync", path_);  // the model keeps what it syncs; the disk need not
-    owner_.synced(path_);
-  }
+  std::uint64_t size() override { return inner_->size(); }
+  void truncate(std::uint64_t length) override { inner_->truncate(length); }
+  // The model keeps what is synced; the disk need not.
+  void sync() override { owner_.synced(path_); }
 
  private:
   PowerCutFileSystem& owner_;
@@ -56,17 +45,6 @@ class CutFile : public File {
 };
 
 }  // namespace
-
-PowerCutFileSystem::PowerCutFileSystem(LinuxFileSystem& real, int stop_at)
-    : ForwardingFileSystem(real), real_(real), stop_at_(stop_at) {}
-
-void PowerCutFileSystem::step(const char* what, const std::string& path) {
-  ++seen_;
-  if (seen_ == stop_at_) {
-    last_ = std::string(what) + " " + path;
-    throw StopHere{};
-  }
-}
 
 PowerCutFileSystem::NodePtr PowerCutFileSystem::current(const std::string& real_path) {
   if (const auto found = now_.find(real_path); found != now_.end()) return found->second;
@@ -93,7 +71,6 @@ void PowerCutFileSystem::moved(const std::string& from_real, const std::string& 
 
 std::unique_ptr<File> PowerCutFileSystem::open(const std::string& path, Access access, Share share,
                                                Creation creation) {
-  step("open", path);
   const std::string before = real_.resolve(path);
   const bool existed = current(before) != nullptr;
   auto file = inner().open(path, access, share, creation);
@@ -102,14 +79,12 @@ std::unique_ptr<File> PowerCutFileSystem::open(const std::string& path, Access a
 }
 
 void PowerCutFileSystem::copy(const std::string& source, const std::string& target) {
-  step("copy", source);
   current(real_.resolve(target));
   inner().copy(source, target);
   now_[real_.resolve(target)] = std::make_shared<Node>();  // a new file under the name
 }
 
 void PowerCutFileSystem::rename(const std::string& from, const std::string& to) {
-  step("rename", from);
   const std::string from_real = real_.resolve(from);
   current(from_real);
   inner().rename(from, to);
@@ -117,7 +92,6 @@ void PowerCutFileSystem::rename(const std::string& from, const std::string& to) 
 }
 
 void PowerCutFileSystem::replace(const std::string& from, const std::string& to) {
-  step("replace", from);
   const std::string from_real = real_.resolve(from);
   const std::string old_target = real_.resolve(to);
   current(from_real);
@@ -129,40 +103,13 @@ void PowerCutFileSystem::replace(const std::string& from, const std::string& to)
 }
 
 void PowerCutFileSystem::remove(const std::string& path) {
-  step("remove", path);
   const std::string real_path = real_.resolve(path);
   current(real_path);
   inner().remove(path);
   now_[real_path] = nullptr;
 }
 
-std::vector<DirEntry> PowerCutFileSystem::list(const std::string& pattern) {
-  step("list", pattern);
-  return inner().list(pattern);
-}
-
-void PowerCutFileSystem::make_directory(const std::string& path) {
-  step("make directory", path);
-  inner().make_directory(path);
-}
-
-std::optional<PathAttributes> PowerCutFileSystem::attributes(const std::string& path) {
-  step("attributes", path);
-  return inner().attributes(path);
-}
-
-bool PowerCutFileSystem::writable(const std::string& path) {
-  step("writable", path);
-  return inner().writable(path);
-}
-
-std::unique_ptr<HeldLock> PowerCutFileSystem::try_lock(const std::string& path) {
-  step("lock", path);
-  return inner().try_lock(path);
-}
-
 void PowerCutFileSystem::sync_path(const std::string& path) {
-  step("sync", path);
   const std::string real_path = real_.resolve(path.empty() ? std::string(".") : path);
   std::error_code error;
   if (!std::filesystem::is_directory(real_path, error)) {

@@ -1,7 +1,8 @@
 #pragma once
-// A file system that stops the run at its n-th operation, as StopFileSystem does,
-// and then plays a power cut: whatever was not yet durable is lost. The model is the
-// usual one of a journalling file system, taken at its most forgetful:
+// A file system that plays a power cut: whatever was not yet durable is lost. A
+// StopFileSystem above it, passing its syncs on, stops the run where the power
+// goes. The model is the usual one of a journalling file system, taken at its most
+// forgetful:
 //   - a file's contents are durable as of its last sync (a file never synced since
 //     it was made is empty);
 //   - a name (a file made, renamed, replaced or removed) is durable once its folder
@@ -23,16 +24,11 @@ namespace tq::faults {
 
 class PowerCutFileSystem : public ForwardingFileSystem {
  public:
-  // Stops at operation `stop_at` (from 1); 0 never stops, so that a run counts.
-  PowerCutFileSystem(LinuxFileSystem& real, int stop_at);
+  explicit PowerCutFileSystem(LinuxFileSystem& real) : ForwardingFileSystem(real), real_(real) {}
 
-  int operations() const { return seen_; }
-  bool stopped() const { return stop_at_ > 0 && seen_ >= stop_at_; }
-  const std::string& last() const { return last_; }
   // Leaves on disk only what the model keeps.
   void cut();
 
-  void step(const char* what, const std::string& path);
   // A file's contents as they are on disk now, made its durable contents.
   void synced(const std::string& path);
 
@@ -41,11 +37,6 @@ class PowerCutFileSystem : public ForwardingFileSystem {
   void copy(const std::string& source, const std::string& target) override;
   void rename(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) override;
-  std::vector<DirEntry> list(const std::string& pattern) override;
-  void make_directory(const std::string& path) override;
-  std::optional<PathAttributes> attributes(const std::string& path) override;
-  bool writable(const std::string& path) override;
-  std::unique_ptr<HeldLock> try_lock(const std::string& path) override;
   void replace(const std::string& from, const std::string& to) override;
   void sync_path(const std::string& path) override;
 
@@ -61,9 +52,6 @@ class PowerCutFileSystem : public ForwardingFileSystem {
   void moved(const std::string& from_real, const std::string& to_real);
 
   LinuxFileSystem& real_;
-  int stop_at_;
-  int seen_ = 0;
-  std::string last_;
   // By real path: what each name holds now, and what it held at its folder's last
   // sync (no entry: as it was when first touched; null: no file).
   std::map<std::string, NodePtr> now_;

@@ -27,7 +27,10 @@ class StopFile : public File {
     owner_.step("truncate", path_);
     inner_->truncate(length);
   }
-  void sync() override { owner_.step("sync", path_); }  // as sync_path
+  void sync() override {
+    owner_.step("sync", path_);
+    if (owner_.passes_syncs()) inner_->sync();
+  }
 
  private:
   StopFileSystem& owner_;

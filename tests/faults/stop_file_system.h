@@ -3,6 +3,10 @@
 // died there: the operation does not happen, and the StopHere thrown in its place
 // is nothing the close knows how to handle, so it leaves the call with the files
 // as they are (the unwinding closes them, as the system would).
+//
+// Syncs are counted and, for a plain stop, not made: a process that dies loses
+// nothing, synced or not. Over a layer that models what syncs make durable
+// (power_cut_file_system.h) they are passed on.
 
 #include <memory>
 #include <string>
@@ -16,13 +20,16 @@ struct StopHere {};
 
 class StopFileSystem : public FileSystem {
  public:
+  enum class Syncs { kCounted, kPassedOn };
   // Stops at operation `stop_at` (from 1); 0 never stops, so that a run counts.
-  StopFileSystem(FileSystem& inner, int stop_at) : inner_(inner), stop_at_(stop_at) {}
+  StopFileSystem(FileSystem& inner, int stop_at, Syncs syncs = Syncs::kCounted)
+      : inner_(inner), stop_at_(stop_at), pass_syncs_(syncs == Syncs::kPassedOn) {}
 
   int operations() const { return seen_; }
   bool stopped() const { return stop_at_ > 0 && seen_ >= stop_at_; }
   // What the operation stopped at was, for the test's messages.
   const std::string& last() const { return last_; }
+  bool passes_syncs() const { return pass_syncs_; }
 
   void step(const char* what, const std::string& path);
 
@@ -69,12 +76,15 @@ class StopFileSystem : public FileSystem {
     step("replace", from);
     inner_.replace(from, to);
   }
-  // Counted, not made: a stop is a process that dies, which loses nothing synced or not.
-  void sync_path(const std::string& path) override { step("sync folder", path); }
+  void sync_path(const std::string& path) override {
+    step("sync folder", path);
+    if (pass_syncs_) inner_.sync_path(path);
+  }
 
  private:
   FileSystem& inner_;
   int stop_at_;
+  bool pass_syncs_;
   int seen_ = 0;
   std::string last_;
 };
