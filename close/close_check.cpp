@@ -91,11 +91,6 @@ void take_message(CloseCheck& check, const std::string& title, const std::string
   }
 }
 
-std::string slashed(const std::string& mmddyy) {
-  if (mmddyy.size() != 6) return mmddyy;
-  return mmddyy.substr(0, 2) + "/" + mmddyy.substr(2, 2) + "/" + mmddyy.substr(4, 2);
-}
-
 // The report status lines the close shows after its counts.
 std::vector<std::string> status_findings(const CloseContext& ctx) {
   std::vector<std::string> findings;
@@ -187,7 +182,7 @@ CloseCheck check_close(FileSystem& files, const std::string& client_code) {
         check.message = ui.date_refusal;
         check.headline =
             ui.date_refusal.empty() ? "The proposed date is not a date" : trim(ui.date_refusal);
-        check.detail = "(the proposed new processing date " + slashed(ui.proposed_date) + ")";
+        check.detail = "(the proposed new processing date " + shown_date(ui.proposed_date) + ")";
       } else {
         // The check answers OK to the confirmation: only a held file is given up.
         check.verdict = CloseCheck::Verdict::kHeldFile;

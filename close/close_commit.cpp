@@ -53,12 +53,6 @@ bool has_office_file(const std::vector<MarkedFile>& files) {
   return false;
 }
 
-// "MMDDYY" as the operator reads a date.
-std::string shown_date(const std::string& mmddyy) {
-  if (mmddyy.size() != 6) return mmddyy;
-  return mmddyy.substr(0, 2) + "/" + mmddyy.substr(2, 2) + "/" + mmddyy.substr(4, 2);
-}
-
 // Step 1: what a restore of this close would need is on disk before any original
 // is replaced.
 void sync_restore_point(CloseContext& ctx) {

@@ -23,6 +23,11 @@ int date_part(std::string_view text, std::size_t pos) {
   return static_cast<int>(round_half_even(numeric_value(text_part(text, pos, 2))));
 }
 
+std::string shown_date(std::string_view mmddyy) {
+  if (mmddyy.size() != 6) return std::string(mmddyy);
+  return fmt::format("{}/{}/{}", mmddyy.substr(0, 2), mmddyy.substr(2, 2), mmddyy.substr(4, 2));
+}
+
 std::string two_digits(int value) {
   if (value < 0) return fmt::format("-{:02d}", -static_cast<long long>(value));
   return fmt::format("{:02d}", value);

@@ -60,6 +60,9 @@ bool is_calendar_date(std::string_view mmddyy);
 // the month's end on into the next month, as it counts its own steps.
 bool is_fiscal_year_end(std::string_view mmdd);
 
+// A date MMDDYY as the operator reads it, MM/DD/YY; text of another length as it is.
+std::string shown_date(std::string_view mmddyy);
+
 // A number as a date or a file name writes it: at least two digits, a leading zero
 // below 10 (a negative number keeps its sign in front: -05). Nothing is cut.
 std::string two_digits(int value);

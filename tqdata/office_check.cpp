@@ -17,6 +17,7 @@
 #include "platform/failure.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/look_only_file_system.h"
+#include "records/date_text.h"
 #include "records/fields.h"
 #include "tqdata/office_snapshot.h"
 
@@ -100,11 +101,6 @@ void add_client(const std::string& path, OfficeCheck& check) {
   check.clients.push_back(std::move(client));
 }
 
-std::string slashed(const std::string& mmddyy) {
-  if (mmddyy.size() != 6) return mmddyy;
-  return mmddyy.substr(0, 2) + "/" + mmddyy.substr(2, 2) + "/" + mmddyy.substr(4, 2);
-}
-
 // What the close would clear, erase and remove, as the client's line says it.
 std::vector<std::string> ready_notes(const CloseCheck& check) {
   std::vector<std::string> notes;
@@ -150,13 +146,13 @@ std::string verdict_text(const CloseCheck& check) {
   switch (check.verdict) {
     case Verdict::kReady: {
       std::string text = "ready: closes period " + check.period + ", new processing date " +
-                         slashed(check.new_processing_date);
+                         shown_date(check.new_processing_date);
       for (const std::string& note : ready_notes(check)) text += "; " + note;
       return text;
     }
     case Verdict::kFinishesClose:
       return "finishes an interrupted close: period " + check.finished_period +
-             ", new processing date " + slashed(check.finished_date) +
+             ", new processing date " + shown_date(check.finished_date) +
              " (close again for the next period)";
     case Verdict::kRefused:
       return "refused: " + with_detail(check);
@@ -251,7 +247,7 @@ std::string check_json(const OfficeCheck& check) {
       case Verdict::kReady:
         ++ready;
         line["period"] = c.period;
-        line["new processing date"] = slashed(c.new_processing_date);
+        line["new processing date"] = shown_date(c.new_processing_date);
         line["clears QTD payroll"] = c.clears_qtd;
         line["clears YTD payroll"] = c.clears_ytd;
         line["erases YTD detail"] = c.erases_ytd_detail;
@@ -261,7 +257,7 @@ std::string check_json(const OfficeCheck& check) {
         break;
       case Verdict::kFinishesClose:
         line["period"] = c.finished_period;
-        line["new processing date"] = slashed(c.finished_date);
+        line["new processing date"] = shown_date(c.finished_date);
         break;
       default:
         ++counts[reason(c)];
