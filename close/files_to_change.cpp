@@ -1,12 +1,16 @@
 #include "close/files_to_change.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "close/new_date.h"
 #include "close/period_files.h"
 #include "context/close_context.h"
 #include "context/data_files.h"
 #include "context/refusal.h"
+#include "ledger/ledger_close.h"
 #include "payroll/employee_file.h"
 #include "payroll/payee_file.h"
 #include "payroll/payroll_close.h"
@@ -42,61 +46,40 @@ bool year_to_date_may_be_cleared(const CloseContext& ctx) {
       .clear_ytd;
 }
 
-// The plain files of a folder, as the copy into "prior" lists them. Looking is all
-// this does: a listing that fails tells nothing, and the copy meets the failure.
-std::vector<std::string> plain_files(CloseContext& ctx, const std::string& folder) {
-  std::vector<std::string> names;
+// What the copy into "prior" meets there: the files it replaces and the folders
+// that stand where it writes a file, those with a namesake among the client's own
+// plain files. Looking is all this does: a listing that fails tells nothing, and
+// the copy meets the failure. The client folder is listed only when "prior" holds
+// something.
+struct PriorNamesakes {
+  std::vector<std::string> files, folders;
+};
+
+PriorNamesakes prior_namesakes(CloseContext& ctx) {
+  PriorNamesakes found;
+  std::vector<DirEntry> in_prior;
   try {
-    for (const DirEntry& entry : ctx.fs().list(folder + "*.*")) {
-      if (!entry.directory && !entry.hidden && !entry.system) names.push_back(entry.name);
+    in_prior = ctx.fs().list(ctx.client_file("\\prior\\*.*"));
+  } catch (const Failure&) {
+  }
+  std::erase_if(in_prior, [](const DirEntry& e) { return !e.directory && !copied_into_prior(e); });
+  if (in_prior.empty()) return found;
+  std::vector<std::string> own;
+  try {
+    for (const DirEntry& entry : ctx.fs().list(ctx.client_file("\\*.*"))) {
+      if (copied_into_prior(entry)) own.push_back(entry.name);
     }
   } catch (const Failure&) {
   }
-  return names;
-}
-
-// The files of "prior" that the copy replaces: those with a namesake among the
-// client's own plain files (the ones the close clears there first only go when the
-// system lets them, and are then replaced).
-std::vector<std::string> prior_files_replaced(CloseContext& ctx) {
-  std::vector<std::string> replaced;
-  const std::vector<std::string> in_prior = plain_files(ctx, ctx.client_file("\\prior\\"));
-  if (in_prior.empty()) return replaced;
-  const std::vector<std::string> own = plain_files(ctx, ctx.client_file("\\"));
-  for (const std::string& name : in_prior) {
-    for (const std::string& original : own) {
-      if (same_ignoring_case(name, original)) {
-        replaced.push_back(ctx.client_file("\\prior\\" + name));
-        break;
-      }
-    }
+  for (const DirEntry& entry : in_prior) {
+    const bool namesake = std::any_of(own.begin(), own.end(), [&](const std::string& original) {
+      return same_ignoring_case(entry.name, original);
+    });
+    if (!namesake) continue;
+    (entry.directory ? found.folders : found.files)
+        .push_back(ctx.client_file("\\prior\\" + entry.name));
   }
-  return replaced;
-}
-
-// The folders in "prior" that stand where the copy writes one of the client's plain
-// files. Looking is all this does, and the client folder is only listed when
-// "prior" holds folders.
-std::vector<std::string> prior_folders_in_the_way(CloseContext& ctx) {
-  std::vector<std::string> in_the_way;
-  std::vector<std::string> folders;
-  try {
-    for (const DirEntry& entry : ctx.fs().list(ctx.client_file("\\prior\\*.*"))) {
-      if (entry.directory) folders.push_back(entry.name);
-    }
-  } catch (const Failure&) {
-  }
-  if (folders.empty()) return in_the_way;
-  const std::vector<std::string> own = plain_files(ctx, ctx.client_file("\\"));
-  for (const std::string& name : folders) {
-    for (const std::string& original : own) {
-      if (same_ignoring_case(name, original)) {
-        in_the_way.push_back(ctx.client_file("\\prior\\" + name));
-        break;
-      }
-    }
-  }
-  return in_the_way;
+  return found;
 }
 
 // The hidden file that tells whether a folder takes new files; named apart from the
@@ -185,14 +168,13 @@ void refuse_prior_not_a_folder(CloseContext& ctx) {
 
 void refuse_unwritable_files(CloseContext& ctx) {
   const std::vector<std::string> files = files_the_close_changes(ctx);
+  const PriorNamesakes in_prior = ctx.demo() ? PriorNamesakes{} : prior_namesakes(ctx);
   for (const std::string& file : files) refuse_if_a_folder(ctx, file);
-  if (!ctx.demo()) {
-    for (const std::string& folder : prior_folders_in_the_way(ctx)) refuse_if_a_folder(ctx, folder);
-  }
+  for (const std::string& folder : in_prior.folders) refuse_if_a_folder(ctx, folder);
   refuse_unwritable_folders(ctx);
   for (const std::string& file : files) refuse_unwritable_file(ctx, file);
   if (ctx.demo()) return;
-  const std::vector<std::string> prior_copies = prior_files_replaced(ctx);
+  const std::vector<std::string>& prior_copies = in_prior.files;
   for (const std::string& copy : prior_copies) refuse_unwritable_file(ctx, copy);
   // A copy onto a link writes where the link leads (on Windows), into another
   // client's files as like as not.

@@ -42,8 +42,7 @@ void copy_into_prior(CloseContext& ctx) {
   ctx.attempt([&] {
     names.clear();
     for (const DirEntry& entry : ctx.fs().list(base + "*.*")) {
-      if (entry.directory || entry.hidden || entry.system) continue;
-      if (entry.name == "." || entry.name == "..") continue;
+      if (!copied_into_prior(entry) || entry.name == "." || entry.name == "..") continue;
       names.push_back(entry.name);
     }
   });
@@ -55,6 +54,10 @@ void copy_into_prior(CloseContext& ctx) {
 }
 
 }  // namespace
+
+bool copied_into_prior(const DirEntry& entry) {
+  return !entry.directory && !entry.hidden && !entry.system;
+}
 
 void reset_check_control_and_back_up(CloseContext& ctx) {
   ctx.current_file_name = ctx.client_file("\\CHECK.CTL");

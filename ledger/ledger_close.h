@@ -7,6 +7,9 @@
 namespace tq {
 
 void reset_check_control_and_back_up(CloseContext& ctx);  // check control, "prior" copy
+// Whether the copy into "prior" takes an entry of the client folder: a plain file,
+// neither a folder nor hidden nor a system file.
+bool copied_into_prior(const DirEntry& entry);
 void collect_journal_list(CloseContext& ctx);
 void roll_forward(CloseContext& ctx);
 void capital_pass(CloseContext& ctx);

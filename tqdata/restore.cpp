@@ -8,6 +8,7 @@
 #include "close/client_lock.h"
 #include "close/close_commit.h"
 #include "context/close_mark.h"
+#include "ledger/ledger_close.h"
 #include "platform/ascii.h"
 #include "platform/failure.h"
 
@@ -29,7 +30,7 @@ bool plain_file(const std::optional<PathAttributes>& found) {
 std::vector<std::string> plain_files(FileSystem& files, const std::string& folder) {
   std::vector<std::string> names;
   for (const DirEntry& entry : files.list(folder + "\\*.*")) {
-    if (!entry.directory && !entry.hidden && !entry.system) names.push_back(entry.name);
+    if (copied_into_prior(entry)) names.push_back(entry.name);
   }
   return names;
 }
