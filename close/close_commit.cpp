@@ -39,10 +39,10 @@ MarkPlaces places_of(const CloseContext& ctx) {
 
 // A staged write or removal as the mark names it.
 MarkedFile marked(const CloseContext& ctx, const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  const std::string folder = cut == std::string::npos ? "" : path.substr(0, cut);
-  const bool in_client = ascii_upper(folder) == ascii_upper(ctx.client_file(""));
+  std::string_view folder = windows_names::folder_part(path);
+  const std::string name = path.substr(folder.size());
+  if (!folder.empty()) folder.remove_suffix(1);  // its separator
+  const bool in_client = same_ignoring_case(folder, ctx.client_file(""));
   return {!in_client, name};
 }
 

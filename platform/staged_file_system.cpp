@@ -29,14 +29,13 @@ std::string folded(const std::string& path) {
 }
 
 std::size_t last_separator(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? 0 : cut + 1;
+  return windows_names::folder_part(path).size();
 }
 
 // The folder part of a name as written, separator kept ("MAPLE\"), and the last
 // component as Windows reads it.
 std::string folder_of(const std::string& path) {
-  return path.substr(0, last_separator(path));
+  return std::string(windows_names::folder_part(path));
 }
 std::string name_of(const std::string& path) {
   return windows_names::last_component(std::string_view(path).substr(last_separator(path)));

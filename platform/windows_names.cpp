@@ -49,6 +49,11 @@ std::string last_component(std::string_view written) {
   return std::string(without_trailing_blanks_and_periods(written));
 }
 
+std::string_view folder_part(std::string_view path) {
+  const auto cut = path.find_last_of("\\/");
+  return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+}
+
 std::vector<std::string_view> component_views(std::string_view path) {
   std::vector<std::string_view> parts;
   std::size_t begin = 0;

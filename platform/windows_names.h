@@ -34,6 +34,10 @@ std::string directory_component(std::string_view written);
 // The last component as Windows reads it: trailing blanks and periods dropped.
 std::string last_component(std::string_view written);
 
+// The folder part of a name as written, its last separator kept ("MAPLE\" of
+// "MAPLE\GLCOA"); empty for a name without a separator.
+std::string_view folder_part(std::string_view path);
+
 // The components a name walks through, from where it starts: empty components and
 // "." gone, ".." kept, each component read by the rules above.
 std::vector<std::string> components(std::string_view path);

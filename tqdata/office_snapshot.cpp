@@ -11,8 +11,7 @@ namespace tq::data {
 namespace {
 
 std::string folder_of(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  return std::string(windows_names::folder_part(path));
 }
 
 // The last component in capitals; empty for a path naming a folder.

@@ -139,8 +139,7 @@ DWORD creation_mode(Creation creation) {
 // name is on Linux (and under Wine), so that the lock file and the close mark are
 // never taken for client files.
 DWORD attributes_for_new(const std::string& path) {
-  const auto slash = path.find_last_of("\\/");
-  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t start = windows_names::folder_part(path).size();
   return start < path.size() && path[start] == '.' ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL;
 }
 
