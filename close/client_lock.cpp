@@ -52,14 +52,6 @@ bool lock_file_there(CloseContext& ctx, const std::string& lock_file) {
                Refusal::kClientBeingClosed);
 }
 
-// A check-only run looks at the lock as the close would meet it, and takes none.
-void look_at_client_lock(CloseContext& ctx, const std::string& lock_file) {
-  LockLook look = LockLook::kFree;
-  ctx.attempt([&] { look = ctx.fs().look_at_lock(lock_file); }, lock_file);
-  if (look == LockLook::kCannotBeMade) refuse_folder_not_writable(ctx);
-  if (look == LockLook::kHeld) refuse_being_closed(ctx);
-}
-
 }  // namespace
 
 void lock_client(CloseContext& ctx) {
@@ -71,10 +63,6 @@ void lock_client(CloseContext& ctx) {
         Refusal::kNoClient);
   }
   const std::string lock_file = ctx.client_file(kCloseLockName);
-  if (ctx.check_only) {
-    look_at_client_lock(ctx, lock_file);
-    return;
-  }
   std::optional<Failure> refused = try_client_lock(ctx, lock_file);
   if (ctx.client_lock) return;
   // A close holds its lock file for as long as it holds the lock. Access refused

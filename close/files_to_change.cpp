@@ -94,8 +94,6 @@ constexpr std::string_view kProbeName = ".CLOSEPROBE";
 bool folder_takes_new_files(CloseContext& ctx, const std::string& folder) {
   const std::string probe =
       folder.empty() ? std::string(kProbeName) : folder + "\\" + std::string(kProbeName);
-  // A check makes nothing: it asks whether the file could be made.
-  if (ctx.check_only) return ctx.fs().look_at_lock(probe) != LockLook::kCannotBeMade;
   try {
     ctx.fs().try_lock(probe);  // held by another close just now: it could be made
   } catch (const Failure& failure) {

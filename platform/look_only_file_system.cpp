@@ -39,7 +39,15 @@ void LookOnlyFileSystem::remove(const std::string&) {
 void LookOnlyFileSystem::make_directory(const std::string&) {
   refuse_change();
 }
-std::unique_ptr<HeldLock> LookOnlyFileSystem::try_lock(const std::string&) {
+std::unique_ptr<HeldLock> LookOnlyFileSystem::try_lock(const std::string& path) {
+  switch (inner().look_at_lock(path)) {
+    case LockLook::kFree:
+      return std::make_unique<HeldLock>();
+    case LockLook::kHeld:
+      return nullptr;
+    case LockLook::kCannotBeMade:
+      break;
+  }
   refuse_change();
 }
 void LookOnlyFileSystem::replace(const std::string&, const std::string&) {
